@@ -1,0 +1,10 @@
+// The command ids the main window accepts (backlog, auto, skip, options, save, load, title, quit, help).
+#pragma once
+#include "platform/window.h"
+
+#include <cstdint>
+
+// The slot a load waits on (and the other uses the Parts give it).
+extern int32_t g_PendingLoadSlot;
+
+bool HandleMenuCommand(platform::WindowHandle window, uint32_t id);

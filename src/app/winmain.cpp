@@ -1,0 +1,258 @@
+#include "app/winmain.h"
+
+#include "app/key_hook.h"
+#include "app/mouse_input.h"
+#include "app/start_guard.h"
+#include "app/system_ini.h"
+#include "app/window_proc.h"
+#include "archive/game_reset.h"
+#include "archive/system_files.h"
+#include "common/message_box.h"
+#include "common/rand15.h"
+#include "common/state.h"
+#include "common/state_lock.h"
+#include "media/ambient_slots.h"
+#include "media/jpeg_movie.h"
+#include "media/sound_engine.h"
+#include "media/volumes.h"
+#include "media/windowed_movie.h"
+#include "platform/clock.h"
+#include "platform/files.h"
+#include "platform/runner.h"
+#include "render/blend.h"
+#include "render/desktop.h"
+#include "render/presenter.h"
+#include "render/render_thread.h"
+#include "scene/characters.h"
+#include "scene/effects.h"
+#include "scene/frame_update.h"
+#include "scene/glyph_rasterizer.h"
+#include "scene/name_plate.h"
+#include "screens/full_log.h"
+#include "screens/save_menu.h"
+#include "screens/sound_dialogs.h"
+#include "script/cmd_flags.h"
+#include "script/cmd_menu.h"
+#include "script/cmd_movie.h"
+#include "script/cmd_system.h"
+#include "script/cmd_window.h"
+#include "script/interpreter.h"
+#include "script/script_text.h"
+#include "script/skip_executor.h"
+
+#include <cstring>
+#include <memory>
+
+platform::WindowHandle g_MainWindow;
+platform::InstanceHandle g_AppInstance;
+WindowedRect g_WindowedRect;
+
+namespace {
+
+constexpr const char* kAlreadyRunning =
+    "\x8a\xf9\x82\xc9\x8bN\x93\xae\x82\xb5\x82\xc4\x82\xa2\x82\xdc\x82\xb7\x81" "B"; // 既に起動しています。
+constexpr const char* kWarningCaption = "\x8cx\x8d\x90";                              // 警告
+
+void RunScriptStep() {
+    bool ctrl = platform::IsCtrlDown();
+    switch (ChooseScriptStep(g_GameMode, ctrl, g_ScriptRunnable != 0, IsCurrentMessageRead(), g_SkipReadOnly)) {
+    case ScriptStep::Tick: RunScriptTick(); break;
+    case ScriptStep::SkipRun: {
+        StateLockGuard hold;
+        g_SkipActive = 0;
+        for (int run = 0; run < kSkipRunStatementLimit; ++run)
+            if (ExecuteSkipCommand() == kSkipStop) break;
+        break;
+    }
+    case ScriptStep::SkipClick: SkipClick(); break;
+    case ScriptStep::Nothing: break;
+    }
+}
+
+} // namespace
+
+platform::WindowHandle GetMainWindow() { return g_MainWindow; }
+platform::InstanceHandle GetAppInstance() { return g_AppInstance; }
+
+void ApplyOptionDefaults() {
+    g_FullScreen = 0;
+    g_WideFullScreen = 0;
+    g_TextSpeed = 2;
+    g_FontFlag = 1;
+    g_AutoSpeed = 1;
+    g_EffectsOff = 0;
+    g_SkipReadOnly = 0;
+    g_AutoWaitVoice = 1;
+    g_WindowModeFlag = 1;
+    g_FontShadow = 1;
+    g_MovieMenu = 0;
+    g_MovieLoopFlag = 1;
+    g_QuickSaveExists = 0;
+    SoundSettings& s = g_SoundSettings;
+    s.bgmOn = 1;
+    s.seOn = 1;
+    s.bgmLevel = 10;
+    s.seLevel = 12;
+    for (int c = 0; c <= 20; ++c) {
+        s.voiceOn[c] = 1;
+        s.voiceLevel[c] = 10;
+    }
+    s.bgmFadeState = 0;
+    s.autoTimerStart = 0;
+    s.autoDelay = 0;
+}
+
+void ApplyFlagDefaults() {
+    std::memset(g_ReadFlags, 0, sizeof g_ReadFlags);
+    std::memset(g_UnlockFlags, 0, sizeof g_UnlockFlags);
+}
+
+ScriptStep ChooseScriptStep(int32_t mode, bool ctrlHeld, bool gateOpen, bool messageRead, uint8_t skipReadOnly) {
+    if (mode > kModeMessageAll || mode < kModeMessage || !ctrlHeld) return ScriptStep::Tick;
+    bool allowed = mode == kModeMessageAll || messageRead || skipReadOnly != 1;
+    if (gateOpen) return allowed ? ScriptStep::SkipRun : ScriptStep::Tick;
+    return allowed ? ScriptStep::SkipClick : ScriptStep::Nothing;
+}
+
+uint32_t FrameSleepMs(uint32_t t0, uint32_t now) {
+    int32_t left = int32_t(t0 + kFramePeriodMs - now);
+    return left < 0 ? 0u : uint32_t(left);
+}
+
+bool InitGame(platform::WindowHandle window) {
+    if (!CheckNotRunFromInstallDisc()) return false;
+    ReadDesktopResolution();
+    CreateStateLock();
+    std::memset(g_Effects, 0, sizeof g_Effects);
+    std::memset(g_Buttons, 0, sizeof g_Buttons);
+    if (!platform::IsDirectory("data")) platform::CreateDirectory("data");
+    if (!InitSoundEngine(window)) {
+        DeleteStateLock();
+        return false;
+    }
+    SystemFilesResult files = LoadSystemFiles();
+    if (!files.options) ApplyOptionDefaults();
+    if (!files.flags) ApplyFlagDefaults();
+    if (!InitSoftwareRenderer(window)) {
+        ReleaseSoundEngine();
+        DeleteStateLock();
+        return false;
+    }
+    InitTextRenderer(window);
+    ResetGameState();
+    SaveOtherWindowPlacements();
+    InitDirect3D(window, 800, 600, false);
+    platform::PlaceWindow(window, g_WindowedRect.x, g_WindowedRect.y, g_WindowedRect.w, g_WindowedRect.h, false,
+                          false);
+    if (g_FullScreen != 0) {
+        platform::ShowMainWindow(window, platform::ShowKind::Show);
+        BeginFullScreenDesktop();
+        if (g_WideFullScreen != 0 && !IsDesktopStandardAspect())
+            SwitchDirect3DScreenMode(window, true, true, 1280.0f, 720.0f);
+        else
+            SwitchDirect3DScreenMode(window, true, false, 800.0f, 600.0f);
+    }
+    g_UseDirect3D = 1;
+    SaveSystemFiles();
+    platform::SetCursorResource(kCursorResource);
+    platform::ShowMainWindow(window, platform::ShowKind::Restore);
+    // Showing the window activates it; the host reports that later, so the activation runs here as it would.
+    MainWindowProc(window, platform::kWmActivate, platform::kWaActive, 0);
+    g_RenderActive = 1;
+    g_NameTemplateOn = 0;
+    g_SkipDisabled = 0;
+    g_SystemLocked = 0;
+    std::memset(&g_JpegBackground, 0, sizeof g_JpegBackground);
+    g_Effects[21].kind = 0;
+    return true;
+}
+
+bool RunLogicFrame() {
+    platform::BeginLogicFrame();
+    uint32_t t0 = platform::TimeGetTime();
+    {
+        // Held from the update through the script step, so the render thread never sees a half-changed state.
+        StateLockGuard hold;
+        UpdateFrame();
+        if (g_EffectsOff == 1) FinishActiveEffectForSkip();
+        RunScriptStep();
+    }
+    RefreshDebugPanel();
+    platform::EndLogicFrameWork();
+    platform::Sleep(FrameSleepMs(t0, platform::TimeGetTime()));
+    return true;
+}
+
+bool ShutdownGame(platform::WindowHandle window) {
+    {
+        StateLockGuard hold;
+        CloseJpegMovie();
+        FreeSaveSystemBuffers();
+        for (int32_t slot = 0; slot < 5; ++slot) ReleaseAmbientSlot(slot);
+        ReleaseSoundEngine();
+        SaveSystemFiles();
+        ShutdownSoftwareRenderer(window);
+        FreeNamePlates();
+        FreeCharacterLayers();
+        DestroyTextRenderer();
+    }
+    FreeFullLogScreen();
+    ReleaseDirect3D();
+    DeleteStateLock();
+    return true;
+}
+
+int32_t WinMain(platform::InstanceHandle instance) {
+    SetMessageBoxThread();
+    // COM has no counterpart here: the sound and movie objects are our own.
+    {
+        std::unique_ptr<platform::File, platform::FileCloser> ini(platform::OpenFileRead("System.ini"));
+        if (!ini) platform::SetCurrentFolder(platform::GetProgramFolder());
+    }
+    if (!LoadScriptTexts()) return 1;
+    if (!ReadSystemIni()) return 1;
+    g_ExitRequested = 0;
+    g_AppInstance = instance;
+    platform::SetCursorResource(kCursorResource);
+    if (!platform::AcquireSingleInstance(g_WindowTitle)) {
+        ShowMessageBox(kAlreadyRunning, kWarningCaption, kMbOk);
+        return -1;
+    }
+    platform::RegisterWindowClass(g_WindowTitle);
+    platform::FrameMetrics frame = platform::GetFrameMetrics();
+    int32_t outerWidth = GetScreenWidth() + 2 * frame.dlgFrameX;
+    int32_t outerHeight = GetScreenHeight() + 2 * frame.dlgFrameY + frame.captionY;
+    g_MainWindow = platform::CreateMainWindow(g_WindowTitle, g_WindowTitle, outerWidth, outerHeight);
+    platform::Rect desktop = platform::GetDesktopRect();
+    g_WindowedRect = WindowedRect{desktop.right / 2 - outerWidth / 2, desktop.bottom / 2 - outerHeight / 2,
+                                  outerWidth, outerHeight};
+    if (!InitGame(g_MainWindow)) return 0;
+    SeedRand15(uint32_t(platform::CalendarTimeSeconds()));
+    platform::TimeBeginPeriod();
+    DetectCpuFeatures();
+    g_RenderActive = 1;
+    platform::SetFocus(g_MainWindow);
+    InstallKeyboardHook(g_MainWindow);
+
+    while (g_ExitRequested == 0) {
+        FlushQueuedMessageBoxes();
+        platform::WindowMessage message{};
+        if (platform::PeekMessage(&message)) {
+            MainWindowProc(message.window, message.kind, message.wParam, message.lParam);
+            continue;
+        }
+        if (g_LogicActive != 0)
+            RunLogicFrame();
+        else
+            platform::Sleep(1);
+    }
+
+    RemoveKeyboardHook();
+    platform::TimeEndPeriod();
+    FreeScriptTexts();
+    ShutdownGame(g_MainWindow);
+    ReleaseWindowedMovie();
+    platform::UnregisterWindowClass(g_WindowTitle);
+    platform::ReleaseSingleInstance();
+    return 0;
+}

@@ -1,0 +1,38 @@
+// The process: start-up, the message loop and the 33 ms logic frame, the orderly shut-down.
+#pragma once
+#include "platform/window.h"
+
+#include <cstdint>
+
+extern platform::WindowHandle g_MainWindow;
+extern platform::InstanceHandle g_AppInstance;
+
+// Position and outer size of the window in windowed mode.
+struct WindowedRect {
+    int32_t x, y, w, h;
+};
+extern WindowedRect g_WindowedRect;
+
+constexpr int32_t kIconResource = 102;
+constexpr int32_t kCursorResource = 101;
+
+// The process entry: 1 without the script archives or System.ini, -1 when another instance runs, else 0.
+int32_t WinMain(platform::InstanceHandle instance);
+bool InitGame(platform::WindowHandle window);
+bool RunLogicFrame();
+bool ShutdownGame(platform::WindowHandle window);
+
+platform::WindowHandle GetMainWindow();
+platform::InstanceHandle GetAppInstance();
+
+// The option screen's Default values, used when the option file cannot be read.
+void ApplyOptionDefaults();
+// Read and unlock flags all clear, used when the flag file cannot be read.
+void ApplyFlagDefaults();
+
+// What the script step of a logic frame does, by the Ctrl-skip rule.
+enum class ScriptStep : uint8_t { Tick, SkipRun, SkipClick, Nothing };
+ScriptStep ChooseScriptStep(int32_t mode, bool ctrlHeld, bool gateOpen, bool messageRead, uint8_t skipReadOnly);
+
+// Milliseconds left of a frame that began at t0, 0 when it overran (no catching up).
+uint32_t FrameSleepMs(uint32_t t0, uint32_t now);

@@ -1,0 +1,44 @@
+// Records shared by every subsystem: effect records, script statements and the frame geometry.
+#pragma once
+#include <cstddef>
+#include <cstdint>
+
+constexpr int32_t kFrameWidth = 800;
+constexpr int32_t kFrameHeight = 600;
+constexpr size_t kFrameBytes = size_t(kFrameWidth) * kFrameHeight * 3;
+
+// One timed-change record; the first six fields change role by record.
+struct EffectRecord {
+    int32_t x;
+    int32_t y;
+    int32_t srcX;
+    int32_t srcY;
+    int32_t width;
+    int32_t height;
+    int32_t level;
+    int32_t param;
+    int32_t kind;
+    int32_t rate;
+};
+static_assert(sizeof(EffectRecord) == 40);
+
+constexpr int kArgIntSlots = 10;
+constexpr int kArgStringSlots = 6;
+constexpr size_t kArgStringSize = 200;
+// The skip reader keeps longer names than the normal one, so the field is sized for it.
+constexpr size_t kArgNameSize = 320;
+constexpr size_t kAdvNameLimit = 63;
+constexpr size_t kSkipNameLimit = 319;
+
+// One parsed statement: name, ten integers and six strings, all cleared before each statement.
+struct CommandArguments {
+    char name[kArgNameSize];
+    int32_t a[kArgIntSlots];
+    char s[kArgStringSlots][kArgStringSize];
+};
+
+// Step results of the normal interpreter.
+constexpr int32_t kCommandStop = 0;
+constexpr int32_t kCommandContinue = 1;
+constexpr int32_t kCommandLeaveSkip = 2;
+constexpr int32_t kCommandPageEnd = 3;

@@ -1,0 +1,3 @@
+#include "media/volumes.h"
+
+SoundSettings g_SoundSettings;

@@ -1,0 +1,72 @@
+// The headless backend's own controls: its command line, its input script and the hooks tests use.
+#pragma once
+#include "platform/window.h"
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+namespace platform::headless {
+
+enum class EventKind : uint8_t { Move, Click, Press, Release, RightClick, Wheel, Key, Command, Activate, Close, Answer };
+
+struct InputEvent {
+    uint32_t frame;
+    EventKind kind;
+    int32_t x = 0, y = 0; // also: wheel delta, command id, activation, answer (1 yes / 0 no)
+    Key key = Key::Ctrl;
+    bool down = false;
+};
+
+struct Options {
+    std::string gameFolder;
+    int64_t frames = -1; // -1: until the game exits
+    std::string inputFile;
+    bool trace = false;
+    uint32_t seed = 1;
+    std::string localTime = "2000-01-01T00:00:00";
+    std::string instanceLockFolder; // empty: no other instance is ever seen
+    std::string programFolder;      // empty: the folder of this program
+};
+
+// Parses the command line; false with a message on a bad one.
+bool ParseCommandLine(int argc, char** argv, Options* options, std::string* error);
+bool ParseInputScript(const std::string& text, std::vector<InputEvent>* events, std::string* error);
+
+// Sets the backend up for a run (clock, seed, input, trace); loads the input file when one is named.
+bool Configure(const Options& options, std::string* error);
+const Options& CurrentOptions();
+
+// Test hooks.
+void SetEvents(std::vector<InputEvent> events);
+void SetKeyDown(Key key, bool down);
+void SetOtherInstanceRunning(bool running);
+void SetProgramFolder(const std::string& folder);
+void SetFrameWorkMs(uint32_t ms); // virtual work each logic frame, before its sleep
+void AdvanceClock(uint32_t ms);
+void SetClock(uint32_t now);
+uint32_t LogicFramesRun();
+void QueueAnswer(bool yes);
+
+struct BoxRecord {
+    uint32_t frame;
+    std::string text;    // Shift-JIS, as the engine gave it
+    std::string caption; // Shift-JIS
+    uint32_t type;
+};
+std::vector<BoxRecord> TakeMessageBoxes();
+
+struct WindowRecord {
+    bool created = false;
+    bool shown = false;
+    bool minimised = false;
+    std::string className;
+    int32_t x = 0, y = 0, width = 0, height = 0;
+    bool classRegistered = false;
+};
+const WindowRecord& MainWindowRecord();
+
+// Clears every piece of backend state, as at process start.
+void ResetBackend();
+
+} // namespace platform::headless

@@ -1,0 +1,55 @@
+// The virtual clock: it moves only when the main thread sleeps (or a test says so).
+#include "platform/clock.h"
+#include "platform/headless/headless_state.h"
+
+#include <cstdio>
+
+namespace platform {
+
+namespace headless {
+std::atomic<uint32_t> g_VirtualNow{0x10000000u};
+
+void AdvanceClock(uint32_t ms) { g_VirtualNow.fetch_add(ms); }
+void SetClock(uint32_t now) { g_VirtualNow.store(now); }
+} // namespace headless
+
+uint32_t TimeGetTime() { return headless::g_VirtualNow.load(); }
+
+void Sleep(uint32_t ms) {
+    headless::BackendState& state = headless::State();
+    headless::g_VirtualNow.fetch_add(ms);
+    std::lock_guard<std::mutex> hold(state.mutex);
+    // Sleeps outside a logic frame (an inactive window) still mark frame slots, so input keeps its timing.
+    if (!state.frameOpen) {
+        state.idleMs += ms;
+        while (state.idleMs >= 33) {
+            state.idleMs -= 33;
+            ++state.nextFrame;
+            state.eventsApplied = false;
+        }
+    }
+}
+
+namespace {
+bool ParseLocalTime(const std::string& text, LocalTime* out) {
+    int y = 0, mo = 0, d = 0, h = 0, mi = 0, s = 0;
+    if (std::sscanf(text.c_str(), "%d-%d-%dT%d:%d:%d", &y, &mo, &d, &h, &mi, &s) != 6) return false;
+    // Day of the week by Sakamoto's rule, so the stamp is consistent with the date.
+    static const int offsets[] = {0, 3, 2, 5, 0, 3, 5, 1, 4, 6, 2, 4};
+    int yy = mo < 3 ? y - 1 : y;
+    int dow = (yy + yy / 4 - yy / 100 + yy / 400 + offsets[(mo - 1) % 12] + d) % 7;
+    *out = LocalTime{y, mo, dow, d, h, mi, s, 0};
+    return true;
+}
+} // namespace
+
+// The engine seeds its generator from this, so it is the run's seed: every run with one seed is the same run.
+int64_t CalendarTimeSeconds() { return int64_t(headless::State().options.seed); }
+
+LocalTime GetLocalTime() {
+    LocalTime t{2000, 1, 6, 1, 0, 0, 0, 0};
+    ParseLocalTime(headless::State().options.localTime, &t);
+    return t;
+}
+
+} // namespace platform

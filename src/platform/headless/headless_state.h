@@ -1,0 +1,42 @@
+// State shared by the headless backend's files.
+#pragma once
+#include "platform/headless/headless.h"
+
+#include <atomic>
+#include <deque>
+#include <mutex>
+
+namespace platform::headless {
+
+struct BackendState {
+    std::mutex mutex;
+    Options options;
+    std::vector<InputEvent> events;
+    size_t nextEvent = 0;
+    std::deque<WindowMessage> queue;
+    bool keys[size_t(Key::Count)] = {};
+    int32_t cursorX = 0, cursorY = 0;
+    bool buttonHeld = false;
+    bool clickHeld = false; // held for one frame by a click
+    uint32_t clickFrame = 0;
+    std::deque<bool> answers;
+    std::vector<BoxRecord> boxes;
+    WindowRecord window;
+    bool otherInstance = false;
+    std::string programFolder;
+    uint32_t workMs = 0;
+    uint32_t nextFrame = 0;    // index of the next logic frame (or idle slot)
+    uint32_t currentFrame = 0; // index of the frame in progress, for the trace
+    uint32_t framesRun = 0;
+    bool frameOpen = false;
+    uint32_t idleMs = 0;
+    bool destroySent = false;
+    bool eventsApplied = false; // the events of nextFrame are in the queue
+};
+
+BackendState& State();
+extern std::atomic<uint32_t> g_VirtualNow;
+
+void ApplyEventsForNextFrame(BackendState& state);
+
+} // namespace platform::headless

@@ -1,0 +1,260 @@
+// The headless window: no pixels, a message queue fed from the input script, polled state from it too.
+#include "platform/files.h"
+#include "platform/headless/headless_state.h"
+#include "platform/message_box.h"
+#include "platform/posix/posix.h"
+#include "platform/runner.h"
+#include "platform/window.h"
+
+#include <cstdio>
+
+namespace platform {
+
+namespace headless {
+
+BackendState& State() {
+    static BackendState state;
+    return state;
+}
+
+void ResetBackend() {
+    BackendState& state = State();
+    std::lock_guard<std::mutex> hold(state.mutex);
+    state.options = Options{};
+    state.events.clear();
+    state.nextEvent = 0;
+    state.queue.clear();
+    for (bool& k : state.keys) k = false;
+    state.cursorX = state.cursorY = 0;
+    state.buttonHeld = state.clickHeld = false;
+    state.answers.clear();
+    state.boxes.clear();
+    state.window = WindowRecord{};
+    state.otherInstance = false;
+    state.programFolder.clear();
+    state.workMs = 0;
+    state.nextFrame = state.currentFrame = state.framesRun = 0;
+    state.frameOpen = false;
+    state.idleMs = 0;
+    state.destroySent = false;
+    state.eventsApplied = false;
+    g_VirtualNow.store(0x10000000u);
+}
+
+void SetEvents(std::vector<InputEvent> events) {
+    BackendState& state = State();
+    std::lock_guard<std::mutex> hold(state.mutex);
+    state.events = std::move(events);
+    state.nextEvent = 0;
+    state.eventsApplied = false;
+}
+
+void SetKeyDown(Key key, bool down) {
+    std::lock_guard<std::mutex> hold(State().mutex);
+    State().keys[size_t(key)] = down;
+}
+
+void SetOtherInstanceRunning(bool running) { State().otherInstance = running; }
+void SetProgramFolder(const std::string& folder) { State().programFolder = folder; }
+void SetFrameWorkMs(uint32_t ms) { State().workMs = ms; }
+uint32_t LogicFramesRun() { return State().framesRun; }
+void QueueAnswer(bool yes) {
+    std::lock_guard<std::mutex> hold(State().mutex);
+    State().answers.push_back(yes);
+}
+
+std::vector<BoxRecord> TakeMessageBoxes() {
+    std::lock_guard<std::mutex> hold(State().mutex);
+    std::vector<BoxRecord> boxes = std::move(State().boxes);
+    State().boxes.clear();
+    return boxes;
+}
+
+const WindowRecord& MainWindowRecord() { return State().window; }
+
+namespace {
+int32_t PackPoint(int32_t x, int32_t y) { return int32_t((uint32_t(x) & 0xFFFFu) | (uint32_t(y) << 16)); }
+constexpr WindowHandle kMainWindow = 1;
+} // namespace
+
+// Puts the events of the coming frame into effect: state at once, messages into the queue.
+void ApplyEventsForNextFrame(BackendState& state) {
+    state.eventsApplied = true;
+    while (state.nextEvent < state.events.size() && state.events[state.nextEvent].frame <= state.nextFrame) {
+        const InputEvent& e = state.events[state.nextEvent++];
+        switch (e.kind) {
+        case EventKind::Move:
+            state.cursorX = e.x;
+            state.cursorY = e.y;
+            break;
+        case EventKind::Click:
+            state.cursorX = e.x;
+            state.cursorY = e.y;
+            state.clickHeld = true;
+            state.clickFrame = state.nextFrame;
+            state.queue.push_back({kMainWindow, kWmLButtonDown, 1, PackPoint(e.x, e.y)});
+            break;
+        case EventKind::Press:
+            state.cursorX = e.x;
+            state.cursorY = e.y;
+            state.buttonHeld = true;
+            state.queue.push_back({kMainWindow, kWmLButtonDown, 1, PackPoint(e.x, e.y)});
+            break;
+        case EventKind::Release:
+            state.cursorX = e.x;
+            state.cursorY = e.y;
+            state.buttonHeld = false;
+            break;
+        case EventKind::RightClick:
+            state.cursorX = e.x;
+            state.cursorY = e.y;
+            state.queue.push_back({kMainWindow, kWmRButtonDown, 2, PackPoint(e.x, e.y)});
+            break;
+        case EventKind::Wheel:
+            state.queue.push_back({kMainWindow, kWmMouseWheel, uint32_t(e.x) << 16, PackPoint(state.cursorX, state.cursorY)});
+            break;
+        case EventKind::Key:
+            state.keys[size_t(e.key)] = e.down;
+            if (!e.down) state.queue.push_back({kMainWindow, kWmKeyUp, uint32_t(e.key), 0});
+            break;
+        case EventKind::Command:
+            state.queue.push_back({kMainWindow, kWmCommand, uint32_t(e.x), 0});
+            break;
+        case EventKind::Activate:
+            state.window.minimised = false;
+            state.queue.push_back({kMainWindow, kWmActivate, e.x != 0 ? kWaActive : kWaInactive, 0});
+            break;
+        case EventKind::Close:
+            state.queue.push_back({kMainWindow, kWmSysCommand, kScClose, 0});
+            break;
+        case EventKind::Answer:
+            state.answers.push_back(e.x != 0);
+            break;
+        }
+    }
+    if (state.options.frames >= 0 && int64_t(state.nextFrame) >= state.options.frames && !state.destroySent) {
+        state.destroySent = true;
+        state.queue.push_back({kMainWindow, kWmDestroy, 0, 0});
+    }
+}
+
+} // namespace headless
+
+using headless::State;
+
+FrameMetrics GetFrameMetrics() { return FrameMetrics{3, 3, 22}; }
+Rect GetDesktopRect() { return Rect{0, 0, 1920, 1080}; }
+
+bool AcquireSingleInstance(const char* title) {
+    headless::BackendState& state = State();
+    if (state.otherInstance) return false;
+    if (state.options.instanceLockFolder.empty()) return true;
+    return posix::AcquireInstanceLock(state.options.instanceLockFolder, title);
+}
+
+void ReleaseSingleInstance() { posix::ReleaseInstanceLock(); }
+
+bool RegisterWindowClass(const char* className) {
+    State().window.classRegistered = true;
+    State().window.className = className;
+    return true;
+}
+
+void UnregisterWindowClass(const char*) { State().window.classRegistered = false; }
+
+WindowHandle CreateMainWindow(const char* className, const char*, int32_t outerWidth, int32_t outerHeight) {
+    headless::WindowRecord& w = State().window;
+    w.created = true;
+    w.shown = false;
+    w.className = className;
+    w.x = 0;
+    w.y = 0;
+    w.width = outerWidth;
+    w.height = outerHeight;
+    return headless::kMainWindow;
+}
+
+void PlaceWindow(WindowHandle, int32_t x, int32_t y, int32_t outerWidth, int32_t outerHeight, bool, bool) {
+    headless::WindowRecord& w = State().window;
+    w.x = x;
+    w.y = y;
+    w.width = outerWidth;
+    w.height = outerHeight;
+}
+
+void ShowMainWindow(WindowHandle, ShowKind kind) {
+    headless::WindowRecord& w = State().window;
+    w.shown = kind != ShowKind::Hide;
+    w.minimised = kind == ShowKind::Minimise;
+}
+
+void SetFocus(WindowHandle) {}
+bool IsMinimised(WindowHandle) { return State().window.minimised; }
+void SetCursorResource(int32_t) {}
+
+bool PeekMessage(WindowMessage* message) {
+    headless::BackendState& state = State();
+    std::lock_guard<std::mutex> hold(state.mutex);
+    state.frameOpen = false;
+    if (state.queue.empty() && !state.eventsApplied) headless::ApplyEventsForNextFrame(state);
+    if (state.queue.empty()) return false;
+    *message = state.queue.front();
+    state.queue.pop_front();
+    return true;
+}
+
+bool IsKeyDown(Key key) {
+    std::lock_guard<std::mutex> hold(State().mutex);
+    return State().keys[size_t(key)];
+}
+
+bool IsCtrlDown() { return IsKeyDown(Key::Ctrl); }
+
+int32_t ShowMessageBoxNow(WindowHandle, const char* text, const char* caption, uint32_t type) {
+    headless::BackendState& state = State();
+    bool yes = true;
+    {
+        std::lock_guard<std::mutex> hold(state.mutex);
+        state.boxes.push_back({state.currentFrame, text, caption, type});
+        if (!state.answers.empty()) {
+            yes = state.answers.front();
+            state.answers.pop_front();
+        }
+    }
+    if (state.options.trace)
+        std::fprintf(stderr, "%u box \"%s\" \"%s\"\n", state.currentFrame, SjisToUtf8(caption).c_str(),
+                     SjisToUtf8(text).c_str());
+    if (type == kBoxYesNo) return yes ? kAnswerYes : kAnswerNo;
+    if (type == kBoxOkCancel) return yes ? kAnswerOk : kAnswerCancel;
+    return kAnswerOk;
+}
+
+std::string GetProgramFolder() {
+    const std::string& folder = State().programFolder;
+    return folder.empty() ? posix::ExecutableFolder() : folder;
+}
+
+void BeginLogicFrame() {
+    headless::BackendState& state = State();
+    std::lock_guard<std::mutex> hold(state.mutex);
+    if (!state.eventsApplied) headless::ApplyEventsForNextFrame(state);
+    state.frameOpen = true;
+    state.idleMs = 0;
+    state.currentFrame = state.nextFrame++;
+    state.eventsApplied = false;
+    ++state.framesRun;
+    if (state.clickHeld && state.clickFrame != state.currentFrame) state.clickHeld = false;
+}
+
+void EndLogicFrameWork() {
+    headless::BackendState& state = State();
+    if (state.workMs != 0) headless::g_VirtualNow.fetch_add(state.workMs);
+}
+
+bool TraceEnabled() { return State().options.trace; }
+
+void TraceLine(const char* text) {
+    std::fprintf(stderr, "%u %s\n", State().currentFrame, SjisToUtf8(text).c_str());
+}
+
+} // namespace platform

@@ -1,0 +1,27 @@
+// Host services shared by both backends: the path resolver's folder, the instance lock, host time.
+#pragma once
+#include <string>
+
+namespace platform::posix {
+
+// Takes an advisory lock on a file in `folder` named by a hash of the title; false when another process holds it.
+// The lock goes with the process, so a crash leaves no stale refusal.
+bool AcquireInstanceLock(const std::string& folder, const char* title);
+void ReleaseInstanceLock();
+std::string InstanceLockPath(const std::string& folder, const char* title);
+
+// The folder for the instance lock: the user's runtime folder, else a per-user folder under /tmp.
+std::string DefaultRuntimeFolder();
+
+std::string ExecutableFolder();
+
+// Forgets every cached folder listing (tests that change folders behind the engine's back).
+void ForgetFolderListings();
+
+} // namespace platform::posix
+
+#include "platform/clock.h"
+namespace platform::posix {
+int64_t HostCalendarSeconds();
+LocalTime HostLocalTime();
+} // namespace platform::posix

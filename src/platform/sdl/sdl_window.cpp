@@ -1,0 +1,246 @@
+// The real window: SDL events become the window messages the engine's procedure handles.
+#include "platform/files.h"
+#include "platform/message_box.h"
+#include "platform/posix/posix.h"
+#include "platform/runner.h"
+#include "platform/sdl/sdl_backend.h"
+#include "platform/window.h"
+
+#include <cstdio>
+#include <string>
+
+namespace platform {
+
+namespace {
+
+constexpr FrameMetrics kMetrics{3, 3, 22};
+SDL_Window* g_Window = nullptr;
+
+SDL_Scancode ScancodeOf(Key key) {
+    switch (key) {
+    case Key::Ctrl: return SDL_SCANCODE_LCTRL;
+    case Key::Enter: return SDL_SCANCODE_RETURN;
+    case Key::Space: return SDL_SCANCODE_SPACE;
+    case Key::Esc: return SDL_SCANCODE_ESCAPE;
+    case Key::Up: return SDL_SCANCODE_UP;
+    case Key::Down: return SDL_SCANCODE_DOWN;
+    case Key::Left: return SDL_SCANCODE_LEFT;
+    case Key::Right: return SDL_SCANCODE_RIGHT;
+    case Key::PageUp: return SDL_SCANCODE_PAGEUP;
+    case Key::PageDown: return SDL_SCANCODE_PAGEDOWN;
+    case Key::Backspace: return SDL_SCANCODE_BACKSPACE;
+    default: break;
+    }
+    int k = int(key);
+    if (k >= int(Key::F1) && k <= int(Key::F12)) return SDL_Scancode(SDL_SCANCODE_F1 + (k - int(Key::F1)));
+    if (k >= int(Key::A) && k <= int(Key::Z)) return SDL_Scancode(SDL_SCANCODE_A + (k - int(Key::A)));
+    if (k == int(Key::D0)) return SDL_SCANCODE_0;
+    if (k >= int(Key::D1) && k <= int(Key::D9)) return SDL_Scancode(SDL_SCANCODE_1 + (k - int(Key::D1)));
+    return SDL_SCANCODE_UNKNOWN;
+}
+
+bool KeyOfScancode(SDL_Scancode code, Key* key) {
+    for (int k = 0; k < int(Key::Count); ++k)
+        if (ScancodeOf(Key(k)) == code) {
+            *key = Key(k);
+            return true;
+        }
+    if (code == SDL_SCANCODE_RCTRL) {
+        *key = Key::Ctrl;
+        return true;
+    }
+    return false;
+}
+
+int32_t PackPoint(int32_t x, int32_t y) { return int32_t((uint32_t(x) & 0xFFFFu) | (uint32_t(y) << 16)); }
+
+bool Translate(const SDL_Event& e, WindowMessage* m) {
+    m->window = WindowHandle(1);
+    m->wParam = 0;
+    m->lParam = 0;
+    switch (e.type) {
+    case SDL_QUIT:
+        // Only a signal from outside raises this (closing the window is a close request): the window is gone.
+        m->kind = kWmDestroy;
+        return true;
+    case SDL_WINDOWEVENT:
+        switch (e.window.event) {
+        case SDL_WINDOWEVENT_CLOSE:
+            m->kind = kWmSysCommand;
+            m->wParam = kScClose;
+            return true;
+        case SDL_WINDOWEVENT_FOCUS_GAINED:
+            m->kind = kWmActivate;
+            m->wParam = kWaActive;
+            return true;
+        case SDL_WINDOWEVENT_FOCUS_LOST:
+            m->kind = kWmActivate;
+            m->wParam = kWaInactive;
+            return true;
+        case SDL_WINDOWEVENT_MINIMIZED:
+            m->kind = kWmActivate;
+            m->wParam = kWaInactive | (1u << 16);
+            return true;
+        default: return false;
+        }
+    case SDL_KEYUP: {
+        Key key{};
+        if (!KeyOfScancode(e.key.keysym.scancode, &key)) return false;
+        m->kind = kWmKeyUp;
+        m->wParam = uint32_t(key);
+        return true;
+    }
+    case SDL_MOUSEBUTTONDOWN:
+        if (e.button.button == SDL_BUTTON_LEFT) m->kind = kWmLButtonDown;
+        else if (e.button.button == SDL_BUTTON_RIGHT) m->kind = kWmRButtonDown;
+        else return false;
+        m->lParam = PackPoint(e.button.x, e.button.y);
+        return true;
+    case SDL_MOUSEWHEEL: {
+        int32_t delta = e.wheel.y * 120;
+        if (e.wheel.direction == SDL_MOUSEWHEEL_FLIPPED) delta = -delta;
+        m->kind = kWmMouseWheel;
+        m->wParam = uint32_t(delta) << 16;
+        return true;
+    }
+    default: return false;
+    }
+}
+
+} // namespace
+
+namespace sdl {
+
+bool Init() {
+    SDL_SetHint(SDL_HINT_QUIT_ON_LAST_WINDOW_CLOSE, "0");
+    if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS | SDL_INIT_TIMER) != 0) {
+        std::fprintf(stderr, "advengine: cannot open a display: %s\n", SDL_GetError());
+        return false;
+    }
+    return true;
+}
+
+void Quit() {
+    if (g_Window != nullptr) SDL_DestroyWindow(g_Window);
+    g_Window = nullptr;
+    SDL_Quit();
+}
+
+SDL_Window* MainWindow() { return g_Window; }
+
+} // namespace sdl
+
+FrameMetrics GetFrameMetrics() { return kMetrics; }
+
+Rect GetDesktopRect() {
+    SDL_DisplayMode mode{};
+    if (SDL_GetDesktopDisplayMode(0, &mode) != 0) return Rect{0, 0, 800, 600};
+    return Rect{0, 0, mode.w, mode.h};
+}
+
+bool AcquireSingleInstance(const char* title) {
+    return posix::AcquireInstanceLock(posix::DefaultRuntimeFolder(), title);
+}
+
+void ReleaseSingleInstance() { posix::ReleaseInstanceLock(); }
+
+// SDL has no window classes; the single-instance lock stands in for the class test.
+bool RegisterWindowClass(const char*) { return true; }
+void UnregisterWindowClass(const char*) {}
+
+WindowHandle CreateMainWindow(const char*, const char* caption, int32_t outerWidth, int32_t outerHeight) {
+    int32_t w = outerWidth - 2 * kMetrics.dlgFrameX;
+    int32_t h = outerHeight - 2 * kMetrics.dlgFrameY - kMetrics.captionY;
+    g_Window = SDL_CreateWindow(SjisToUtf8(caption).c_str(), 0, 0, w, h, SDL_WINDOW_HIDDEN);
+    if (g_Window == nullptr) {
+        std::fprintf(stderr, "advengine: cannot create the window: %s\n", SDL_GetError());
+        return 0;
+    }
+    return WindowHandle(1);
+}
+
+void PlaceWindow(WindowHandle, int32_t x, int32_t y, int32_t outerWidth, int32_t outerHeight, bool, bool) {
+    if (g_Window == nullptr) return;
+    SDL_SetWindowPosition(g_Window, x + kMetrics.dlgFrameX, y + kMetrics.dlgFrameY + kMetrics.captionY);
+    SDL_SetWindowSize(g_Window, outerWidth - 2 * kMetrics.dlgFrameX,
+                      outerHeight - 2 * kMetrics.dlgFrameY - kMetrics.captionY);
+}
+
+void ShowMainWindow(WindowHandle, ShowKind kind) {
+    if (g_Window == nullptr) return;
+    switch (kind) {
+    case ShowKind::Restore:
+        SDL_ShowWindow(g_Window);
+        SDL_RestoreWindow(g_Window);
+        SDL_RaiseWindow(g_Window);
+        break;
+    case ShowKind::Show: SDL_ShowWindow(g_Window); break;
+    case ShowKind::Minimise: SDL_MinimizeWindow(g_Window); break;
+    case ShowKind::Hide: SDL_HideWindow(g_Window); break;
+    }
+}
+
+void SetFocus(WindowHandle) {
+    if (g_Window != nullptr) SDL_RaiseWindow(g_Window);
+}
+
+bool IsMinimised(WindowHandle) {
+    return g_Window != nullptr && (SDL_GetWindowFlags(g_Window) & SDL_WINDOW_MINIMIZED) != 0;
+}
+
+void SetCursorResource(int32_t id) { SDL_ShowCursor(id != 0 ? SDL_ENABLE : SDL_DISABLE); }
+
+bool PeekMessage(WindowMessage* message) {
+    SDL_Event e;
+    while (SDL_PollEvent(&e) != 0)
+        if (Translate(e, message)) return true;
+    return false;
+}
+
+bool IsKeyDown(Key key) {
+    SDL_PumpEvents();
+    const Uint8* state = SDL_GetKeyboardState(nullptr);
+    if (key == Key::Ctrl) return state[SDL_SCANCODE_LCTRL] != 0 || state[SDL_SCANCODE_RCTRL] != 0;
+    SDL_Scancode code = ScancodeOf(key);
+    return code != SDL_SCANCODE_UNKNOWN && state[code] != 0;
+}
+
+bool IsCtrlDown() { return IsKeyDown(Key::Ctrl); }
+
+int32_t ShowMessageBoxNow(WindowHandle, const char* text, const char* caption, uint32_t type) {
+    std::string utf8Text = SjisToUtf8(text);
+    std::string utf8Caption = SjisToUtf8(caption);
+    SDL_MessageBoxButtonData buttons[2];
+    int count = 0;
+    if (type == kBoxYesNo) {
+        buttons[0] = {SDL_MESSAGEBOX_BUTTON_RETURNKEY_DEFAULT, kAnswerYes, "はい"};
+        buttons[1] = {SDL_MESSAGEBOX_BUTTON_ESCAPEKEY_DEFAULT, kAnswerNo, "いいえ"};
+        count = 2;
+    } else if (type == kBoxOkCancel) {
+        buttons[0] = {SDL_MESSAGEBOX_BUTTON_RETURNKEY_DEFAULT, kAnswerOk, "OK"};
+        buttons[1] = {SDL_MESSAGEBOX_BUTTON_ESCAPEKEY_DEFAULT, kAnswerCancel, "キャンセル"};
+        count = 2;
+    } else {
+        buttons[0] = {SDL_MESSAGEBOX_BUTTON_RETURNKEY_DEFAULT | SDL_MESSAGEBOX_BUTTON_ESCAPEKEY_DEFAULT, kAnswerOk,
+                      "OK"};
+        count = 1;
+    }
+    SDL_MessageBoxData data{SDL_MESSAGEBOX_WARNING, g_Window, utf8Caption.c_str(), utf8Text.c_str(), count,
+                            buttons, nullptr};
+    int answer = kAnswerOk;
+    if (SDL_ShowMessageBox(&data, &answer) != 0) {
+        // No way to show it (no display server): say it on the terminal and take the first button.
+        std::fprintf(stderr, "%s: %s\n", utf8Caption.c_str(), utf8Text.c_str());
+        answer = buttons[0].buttonid;
+    }
+    return answer < 0 ? buttons[count - 1].buttonid : answer;
+}
+
+std::string GetProgramFolder() { return posix::ExecutableFolder(); }
+
+void BeginLogicFrame() {}
+void EndLogicFrameWork() {}
+bool TraceEnabled() { return false; }
+void TraceLine(const char*) {}
+
+} // namespace platform

@@ -1,0 +1,3 @@
+#include "scene/animations.h"
+
+AnimationSlot g_AnimationSlots[kAnimationSlotCount];

@@ -1,0 +1,24 @@
+// Animation slots (timed frame sequences) and sprite animations.
+#pragma once
+#include <cstdint>
+
+struct AnimationSlotFrame {
+    int32_t geometry[6];
+    int32_t duration;
+    int32_t imageReference; // a buffer of the running program in the original; never a pointer here
+    int32_t imageNumber;
+};
+
+struct AnimationSlot {
+    int32_t currentFrame;
+    int32_t lastChange;
+    int32_t scriptEntry;
+    int32_t state;
+    int32_t pause;
+    int32_t lastFrame;
+    AnimationSlotFrame frames[32];
+};
+static_assert(sizeof(AnimationSlot) == 1176);
+
+constexpr int kAnimationSlotCount = 5;
+extern AnimationSlot g_AnimationSlots[kAnimationSlotCount];

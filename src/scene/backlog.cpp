@@ -1,0 +1,3 @@
+#include "scene/backlog.h"
+
+BacklogRecord g_Backlog[kBacklogRecordCount];

@@ -1,0 +1,4 @@
+// Character layers with their blinking parts.
+#pragma once
+
+bool FreeCharacterLayers();

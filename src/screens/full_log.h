@@ -1,0 +1,4 @@
+// The full-screen message log.
+#pragma once
+
+bool FreeFullLogScreen();

@@ -1,0 +1,3 @@
+#include "screens/option_screen.h"
+
+OptionReturnState g_OptionReturnState;

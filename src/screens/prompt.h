@@ -1,0 +1,8 @@
+// The in-frame Yes/No prompt (quit, back to the title, load).
+#pragma once
+#include <cstdint>
+
+constexpr int32_t kPromptTitle = 1;
+constexpr int32_t kPromptQuit = 2;
+
+bool OpenConfirmPrompt(int32_t kind, int32_t argument);

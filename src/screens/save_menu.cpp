@@ -1,0 +1,4 @@
+#include "screens/save_menu.h"
+
+// Stub until the save-menu issue: the menu's buffers are never allocated.
+bool FreeSaveSystemBuffers() { return true; }

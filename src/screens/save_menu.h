@@ -1,0 +1,4 @@
+// The save and load menu screens.
+#pragma once
+
+bool FreeSaveSystemBuffers();

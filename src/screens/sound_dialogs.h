@@ -1,0 +1,4 @@
+// The sound-settings dialogs and the debug panel.
+#pragma once
+
+bool RefreshDebugPanel();

@@ -1,0 +1,4 @@
+#include "screens/window_buttons.h"
+
+WindowButton g_WindowLayout[kWindowLayoutCount];
+WindowButton g_WindowParts[kWindowPartCount];

@@ -1,0 +1,5 @@
+// Background, screen and fade commands.
+#pragma once
+#include <cstdint>
+
+extern int32_t g_WipeKind;

@@ -1,0 +1,26 @@
+// Script flags, counters, unlock flags and read-message flags, with checked access.
+#pragma once
+#include <cstdint>
+
+constexpr int kFlagCount = 100;
+constexpr int kUnlockRows = 3;
+constexpr int kUnlockColumns = 1024;
+constexpr int kReadFlagScenes = 512;
+constexpr int kReadFlagMessages = 1024;
+
+extern uint8_t g_Flags[kFlagCount];
+extern uint8_t g_Counters[kFlagCount];
+extern int32_t g_LongCounters[10];
+extern uint8_t g_UnlockFlags[kUnlockRows][kUnlockColumns];
+extern uint8_t g_ReadFlags[kReadFlagScenes * kReadFlagMessages];
+
+// Indexes come from scripts and saves: a read out of range gives 0, a write there is ignored.
+uint8_t GetFlag(int32_t index);
+void SetFlagValue(int32_t index, uint8_t value);
+uint8_t GetUnlockFlag(int32_t row, int32_t column);
+void SetUnlockFlag(int32_t row, int32_t column, uint8_t value);
+uint8_t GetReadFlag(int32_t scene, int32_t message);
+void SetReadFlag(int32_t scene, int32_t message, uint8_t value);
+
+// The current message (g_SceneNumber, g_MessageIndex) has been read.
+bool IsCurrentMessageRead();

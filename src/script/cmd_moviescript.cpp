@@ -1,0 +1,4 @@
+#include "script/cmd_moviescript.h"
+
+TempMovieState g_TempMovieState;
+SelectPlayState g_SelectPlayState;

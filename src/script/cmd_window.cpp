@@ -1,0 +1,4 @@
+#include "script/cmd_window.h"
+
+EffectRecord g_SavedWindowGeometry;
+uint8_t g_NameTemplateOn;

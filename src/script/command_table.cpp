@@ -1,0 +1,267 @@
+#include "script/command_table.h"
+
+#include "script/cmd_system.h"
+
+#include <algorithm>
+#include <array>
+#include <cstring>
+
+namespace {
+
+constexpr AdvCommand kAdvCommandSet[] = {
+    // background, screen and fade
+    {"SetBackGround", CommandNotYetBuilt},
+    {"EraseBackGround", CommandNotYetBuilt},
+    {"ChangeBackGround", CommandNotYetBuilt},
+    {"EffectBackGround", CommandNotYetBuilt},
+    {"SetBGRandam", CommandNotYetBuilt},
+    {"EffectBGRandam", CommandNotYetBuilt},
+    {"ScreenBackGround", CommandNotYetBuilt},
+    {"ScreenMaskBackGround", CommandNotYetBuilt},
+    {"ScreenMaskBackGroundEx", CommandNotYetBuilt},
+    {"ScreenBackGroundRnd", CommandNotYetBuilt},
+    {"ScreenMaskBackGroundRnd", CommandNotYetBuilt},
+    {"StopScreen", CommandNotYetBuilt},
+    {"EraseScreen", CommandNotYetBuilt},
+    {"ScrollBackGround", CommandNotYetBuilt},
+    {"FadeOUT", CommandNotYetBuilt},
+    {"FadeIN", CommandNotYetBuilt},
+    {"EffectFadeOut", CommandNotYetBuilt},
+    {"EffectFadeIn", CommandNotYetBuilt},
+    {"SetEffect", CommandNotYetBuilt},
+    // characters
+    {"SetCharactor", CommandNotYetBuilt},
+    {"EraseCharactor", CommandNotYetBuilt},
+    {"EraseCharaAll", CommandNotYetBuilt},
+    {"ChangeCharactor", CommandNotYetBuilt},
+    {"SetCharactorLst", CommandNotYetBuilt},
+    {"ChangeCharactorLst", CommandNotYetBuilt},
+    {"SetCharEffect", CommandNotYetBuilt},
+    {"EraseCharEffect", CommandNotYetBuilt},
+    {"SetCharactorEx", CommandNotYetBuilt},
+    {"SetCharaPartsEx", CommandNotYetBuilt},
+    {"ChangeCharactorEx", CommandNotYetBuilt},
+    {"ChangeCharaPartsEx", CommandNotYetBuilt},
+    {"ShowCharactor", CommandNotYetBuilt},
+    {"ShowCharactorALL", CommandNotYetBuilt},
+    {"ShowCharactorChange", CommandNotYetBuilt},
+    {"ShowCharactorParts", CommandNotYetBuilt},
+    {"EraseCharactorEx", CommandNotYetBuilt},
+    {"EraseCharaAllEx", CommandNotYetBuilt},
+    {"SetCharaMode", CommandNotYetBuilt},
+    // message window and name plate
+    {"SetNameWindow", CommandNotYetBuilt},
+    {"EraseNameWindow", CommandNotYetBuilt},
+    {"LoadNameTemplate", CommandNotYetBuilt},
+    {"SetWindow", CommandNotYetBuilt},
+    {"HideMessageWindow", CommandNotYetBuilt},
+    {"ShowMessageWindow", CommandNotYetBuilt},
+    {"SetWindowParts", CommandNotYetBuilt},
+    {"SetWindowColor", CommandNotYetBuilt},
+    {"SetWindowOption", CommandNotYetBuilt},
+    {"SetWindowEx", CommandNotYetBuilt},
+    {"ChangeWindow", CommandNotYetBuilt},
+    {"EraseWindowOption", CommandNotYetBuilt},
+    {"EraseWindow", CommandNotYetBuilt},
+    {"EraseMessageWindow", CommandNotYetBuilt},
+    {"SetFontPosition", CommandNotYetBuilt},
+    {"SetNamePosition", CommandNotYetBuilt},
+    {"SetNameSystem", CommandNotYetBuilt},
+    // message text, captions, log
+    {"SetMessage", CommandNotYetBuilt},
+    {"AddMessage", CommandNotYetBuilt},
+    {"EraseMessage", CommandNotYetBuilt},
+    {"LogReset", CommandNotYetBuilt},
+    {"EraseRoll", CommandNotYetBuilt},
+    {"SetTelopMode", CommandNotYetBuilt},
+    {"EndTelopMode", CommandNotYetBuilt},
+    {"SetTelopMessage", CommandNotYetBuilt},
+    {"EraseTelopMessage", CommandNotYetBuilt},
+    {"SetFullLogMode", CommandNotYetBuilt},
+    {"WriteLogFile", CommandNotYetBuilt},
+    // choices
+    {"SetSelect", CommandNotYetBuilt},
+    {"SetSelect++", CommandNotYetBuilt},
+    {"SetSelectEx", CommandNotYetBuilt},
+    {"SetSelectExM", CommandNotYetBuilt},
+    {"SetSelectCst", CommandNotYetBuilt},
+    {"SetSelectSingle", CommandNotYetBuilt},
+    {"SetSelectTM", CommandNotYetBuilt},
+    {"SetSelectEx+", CommandNotYetBuilt},
+    // picture parts, objects, animations
+    {"SetBuffer", CommandNotYetBuilt},
+    {"SetFreeParts", CommandNotYetBuilt},
+    {"EraseFreeParts", CommandNotYetBuilt},
+    {"SetObjParts", CommandNotYetBuilt},
+    {"SetObjPartsLst", CommandNotYetBuilt},
+    {"EraseObjParts", CommandNotYetBuilt},
+    {"MoveObjParts", CommandNotYetBuilt},
+    {"LoadAnimeFile", CommandNotYetBuilt},
+    {"LoadAnimeBuffer", CommandNotYetBuilt},
+    {"StartAnime", CommandNotYetBuilt},
+    {"StopAnime", CommandNotYetBuilt},
+    {"Anime_Setup", CommandNotYetBuilt},
+    {"Anime_Srart", CommandNotYetBuilt},
+    {"Anime_Wait", CommandNotYetBuilt},
+    {"StartPatrsEffect", CommandNotYetBuilt},
+    {"StartObjectAnime", CommandNotYetBuilt},
+    {"SetSpriteEx", CommandNotYetBuilt},
+    {"CreateFreeSpace", CommandNotYetBuilt},
+    // sound
+    {"SetBGM", CommandNotYetBuilt},
+    {"StopBGM", CommandNotYetBuilt},
+    {"SetSE", CommandNotYetBuilt},
+    {"StopSE", CommandNotYetBuilt},
+    {"SetRandSE", CommandNotYetBuilt},
+    {"SetCV", CommandNotYetBuilt},
+    {"SetCVEx", CommandNotYetBuilt},
+    {"SetCVRandam", CommandNotYetBuilt},
+    {"StopCV", CommandNotYetBuilt},
+    {"SetSystemSE", CommandNotYetBuilt},
+    // movies
+    {"LoadJpegMovie", CommandNotYetBuilt},
+    {"CreateJpegData", CommandNotYetBuilt},
+    {"LoadJpegMovieEx", CommandNotYetBuilt},
+    {"EndTempMovie", CommandNotYetBuilt},
+    {"ReleaseJpegData", CommandNotYetBuilt},
+    {"LoadMovie", CommandNotYetBuilt},
+    {"StartMovie", CommandNotYetBuilt},
+    {"LoadMovieEx", CommandNotYetBuilt},
+    {"StartMovieEx", CommandNotYetBuilt},
+    {"StopMovie", CommandNotYetBuilt},
+    {"AltRock", CommandNotYetBuilt},
+    {"EndMovie", CommandNotYetBuilt},
+    {"SetBackGroundFromTempMovie", CommandNotYetBuilt},
+    {"SetBackGroundFromTempMovieEx", CommandNotYetBuilt},
+    {"MoveAllEx", CommandNotYetBuilt},
+    {"MoveAllB", CommandNotYetBuilt},
+    {"WaitEndFrame", CommandNotYetBuilt},
+    {"SetBackGroundRandMovie", CommandNotYetBuilt},
+    {"CheckRandMovie", CommandNotYetBuilt},
+    {"StopTempMovie", CommandNotYetBuilt},
+    {"ResumeTempMovie", CommandNotYetBuilt},
+    {"ReleaseTempMovie", CommandNotYetBuilt},
+    {"StartTempMovie", CommandNotYetBuilt},
+    // movie scripts
+    {"InitializeLine", CommandNotYetBuilt},
+    {"InitializeLineEnd", CommandNotYetBuilt},
+    {"SetScriptState", CommandNotYetBuilt},
+    {"RandScriptState", CommandNotYetBuilt},
+    {"MovieScript_SetSound", CommandNotYetBuilt},
+    {"LineStart", CommandNotYetBuilt},
+    {"MovieScript_StopLine", CommandNotYetBuilt},
+    {"MovieScript_StopALL", CommandNotYetBuilt},
+    {"MovieScript_Randmize", CommandNotYetBuilt},
+    {"MovieScript_SetWait", CommandNotYetBuilt},
+    {"MovieScript_Wait", CommandNotYetBuilt},
+    {"MovieScript_SelectPlay", CommandNotYetBuilt},
+    {"MovieScript_EndLoop", CommandNotYetBuilt},
+    {"MovieScript_SetReturnFrame", CommandNotYetBuilt},
+    // flags and counters
+    {"GetModeFlag", CommandNotYetBuilt},
+    {"SetFlag", CommandNotYetBuilt},
+    {"EraseFlag", CommandNotYetBuilt},
+    {"SetOmake", CommandNotYetBuilt},
+    {"EraseOmake", CommandNotYetBuilt},
+    {"SetCount", CommandNotYetBuilt},
+    {"AddCount", CommandNotYetBuilt},
+    {"SumCount", CommandNotYetBuilt},
+    {"RandCount", CommandNotYetBuilt},
+    {"SubCount", CommandNotYetBuilt},
+    {"SetLCount", CommandNotYetBuilt},
+    {"AddLCount", CommandNotYetBuilt},
+    {"SumLCount", CommandNotYetBuilt},
+    {"RandLCount", CommandNotYetBuilt},
+    {"CheckLCount", CommandNotYetBuilt},
+    {"SubLCount", CommandNotYetBuilt},
+    {"GetLAverage", CommandNotYetBuilt},
+    {"GetLOmake+", CommandNotYetBuilt},
+    {"SubCount+", CommandNotYetBuilt},
+    {"GetAverage", CommandNotYetBuilt},
+    {"GetOmake+", CommandNotYetBuilt},
+    {"GetFlag", CommandNotYetBuilt},
+    {"CheckFlag", CommandNotYetBuilt},
+    {"GetOmake", CommandNotYetBuilt},
+    {"GetCount", CommandNotYetBuilt},
+    {"CheckCount", CommandNotYetBuilt},
+    {"ComCount", CommandNotYetBuilt},
+    // script flow
+    {"SetWait", CommandNotYetBuilt},
+    {"MoveAll", CommandNotYetBuilt},
+    {"LoadScript", CommandNotYetBuilt},
+    {"SkipScript", CommandNotYetBuilt},
+    {"SetScriptPos", CommandNotYetBuilt},
+    {"CallScript", CommandNotYetBuilt},
+    {"ReleaseScript", CommandNotYetBuilt},
+    {"LoadAdvScript", CommandNotYetBuilt},
+    {"LoadSysScript", CommandNotYetBuilt},
+    {"ReadScript", CommandNotYetBuilt},
+    {"CP_End", CommandNotYetBuilt},
+    // menus and modes
+    {"SetButton", CommandNotYetBuilt},
+    {"EraseButton", CommandNotYetBuilt},
+    {"SetMode", CommandNotYetBuilt},
+    {"SetModeEx", CommandNotYetBuilt},
+    {"SetCstMenuMode", CommandNotYetBuilt},
+    {"SetMenu", CommandNotYetBuilt},
+    {"ResetMenu", CommandNotYetBuilt},
+    {"SetRandMenu", CommandNotYetBuilt},
+    {"SetOptionSetup", CommandNotYetBuilt},
+    {"SetMenubar", CommandNotYetBuilt},
+    {"EraseMenubar", CommandNotYetBuilt},
+    {"SetChartMode", CommandNotYetBuilt},
+    {"SetOptionSetting", CommandNotYetBuilt},
+    // system
+    {"Reset", Cmd_Reset},
+    {"Release", Cmd_Release},
+    {"SetInitialize", Cmd_SetInitialize},
+    {"OpenFile", CommandNotYetBuilt},
+    {"SetURL", CommandNotYetBuilt},
+    {"OpenExplore", CommandNotYetBuilt},
+    {"System_Skip", Cmd_System_Skip},
+    {"System_Lock", Cmd_System_Lock},
+    {"System_UnLock", Cmd_System_UnLock},
+    {"Game_END", Cmd_Game_END},
+    // save
+    {"SaveFakePoint", CommandNotYetBuilt},
+    {"ReleaseFakePoint", CommandNotYetBuilt},
+    {"SetQldDialog", CommandNotYetBuilt},
+    {"SetTitle", CommandNotYetBuilt},
+    {"SetSaveSysSetup", CommandNotYetBuilt},
+    {"CloseSaveMenu", CommandNotYetBuilt},
+    {"OpenSaveMenu", CommandNotYetBuilt},
+    {"AutoSave", CommandNotYetBuilt},
+    // View viewer
+    {"ViewMode", CommandNotYetBuilt},
+    {"View", CommandNotYetBuilt},
+};
+constexpr size_t kAdvCommandCount = sizeof kAdvCommandSet / sizeof kAdvCommandSet[0];
+static_assert(kAdvCommandCount == 210);
+
+// The names are all different, so a sorted lookup finds what the original's linear comparison found.
+const std::array<const AdvCommand*, kAdvCommandCount>& SortedCommands() {
+    static const std::array<const AdvCommand*, kAdvCommandCount> sorted = [] {
+        std::array<const AdvCommand*, kAdvCommandCount> index{};
+        for (size_t i = 0; i < kAdvCommandCount; ++i) index[i] = &kAdvCommandSet[i];
+        std::sort(index.begin(), index.end(),
+                  [](const AdvCommand* a, const AdvCommand* b) { return std::strcmp(a->name, b->name) < 0; });
+        return index;
+    }();
+    return sorted;
+}
+
+} // namespace
+
+size_t GetAdvCommandSet(const AdvCommand** commands) {
+    *commands = kAdvCommandSet;
+    return kAdvCommandCount;
+}
+
+AdvCommandHandler FindAdvCommand(const char* name) {
+    const auto& sorted = SortedCommands();
+    auto it = std::lower_bound(sorted.begin(), sorted.end(), name,
+                               [](const AdvCommand* a, const char* key) { return std::strcmp(a->name, key) < 0; });
+    return it != sorted.end() && std::strcmp((*it)->name, name) == 0 ? (*it)->handler : nullptr;
+}
+
+int32_t CommandNotYetBuilt(CommandArguments&) { return kCommandStop; }

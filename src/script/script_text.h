@@ -1,0 +1,50 @@
+// The system and scenario script texts, the script cursor and the routines that move it.
+#pragma once
+#include <cstdint>
+#include <vector>
+
+// One script archive held whole: the unscrambled index, then every script's text back to back.
+struct ScriptText {
+    std::vector<uint8_t> bytes;
+};
+
+constexpr uint8_t kSysText = 0;
+constexpr uint8_t kAdvText = 1;
+
+// A read position: which text and the offset in it. The cursor may lie in a text other than the selected one.
+struct ScriptCursor {
+    uint8_t text;
+    uint32_t offset;
+};
+
+struct SavedScriptCursor {
+    bool valid; // false: none saved
+    ScriptCursor cursor;
+};
+
+extern ScriptText g_SysScriptText;
+extern ScriptText g_AdvScriptText;
+extern uint8_t g_AdvScriptSelected;
+extern ScriptCursor g_ScriptCursor;
+extern SavedScriptCursor g_SavedScriptCursor;
+extern int32_t g_SceneNumber;
+extern int32_t g_CommandCounter;
+extern int32_t g_MessageIndex;
+
+const ScriptText& ScriptTextOf(uint8_t which);
+// The byte at a position, or -1 at and past the end of its text.
+int ScriptByteAt(const ScriptCursor& cursor);
+
+bool LoadScriptTexts();
+bool SelectScriptText(uint8_t which);
+uint8_t IsAdvScriptSelected();
+bool FreeScriptTexts();
+
+// The cursor movers report false when they refused and left the cursor where it was.
+bool JumpToScript(int32_t n);
+bool SkipScriptCommands(int32_t n);
+bool SetScriptCursor(const ScriptCursor& position);
+bool SkipToNthChar(uint8_t ch, int32_t n);
+int32_t FindCheckpoint(int32_t k);
+bool RestoreScriptCursor();
+bool FastForwardToEndSkip();

@@ -1,0 +1,110 @@
+#include "support/fixtures.h"
+
+#include "lib/sjis.h"
+#include "lib/system_ini_writer.h"
+#include "script/script_text.h"
+
+#include <gtest/gtest.h>
+
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+
+namespace fs = std::filesystem;
+
+namespace fixtures {
+
+TempFolder::TempFolder() {
+    std::string pattern = (fs::temp_directory_path() / "advengine-test-XXXXXX").string();
+    std::vector<char> buffer(pattern.begin(), pattern.end());
+    buffer.push_back(0);
+    char* made = mkdtemp(buffer.data());
+    EXPECT_NE(made, nullptr);
+    path_ = made != nullptr ? made : "";
+}
+
+TempFolder::~TempFolder() {
+    std::error_code ec;
+    if (!path_.empty()) fs::remove_all(path_, ec);
+}
+
+void TempFolder::Write(const std::string& name, const Bytes& bytes) const {
+    fs::create_directories(fs::path(File(name)).parent_path());
+    ASSERT_TRUE(WriteBytesToFile(File(name), bytes)) << name;
+}
+
+void TempFolder::WriteText(const std::string& name, const std::string& text) const {
+    Write(name, Bytes(text.begin(), text.end()));
+}
+
+bool TempFolder::Exists(const std::string& name) const { return fs::exists(File(name)); }
+
+std::string Sjis(const std::string& utf8) {
+    std::string out;
+    EXPECT_TRUE(Utf8ToSjis(utf8, &out)) << utf8;
+    return out;
+}
+
+void WriteGame(const TempFolder& folder, const std::vector<std::string>& sysScripts,
+               const std::vector<std::string>& advScripts, const std::string& title) {
+    SystemIniFields ini;
+    ini.title = Sjis(title);
+    folder.Write("System.ini", BuildSystemIni(ini));
+    std::vector<std::string> sys, adv;
+    for (const std::string& s : sysScripts) sys.push_back(Sjis(s));
+    for (const std::string& s : advScripts) adv.push_back(Sjis(s));
+    folder.Write("data02.odn", BuildScriptArchive(sys));
+    folder.Write("data03.odn", BuildScriptArchive(adv));
+}
+
+namespace {
+std::string ReadAll(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    std::stringstream all;
+    all << in.rdbuf();
+    return all.str();
+}
+} // namespace
+
+RunResult RunHeadless(const std::vector<std::string>& args) {
+    TempFolder capture;
+    std::string outPath = capture.File("out.txt"), errPath = capture.File("err.txt");
+    pid_t pid = fork();
+    if (pid == 0) {
+        FILE* out = std::freopen(outPath.c_str(), "w", stdout);
+        FILE* err = std::freopen(errPath.c_str(), "w", stderr);
+        (void)out;
+        (void)err;
+        std::vector<char*> argv;
+        std::string program = ADVENGINE_HEADLESS;
+        argv.push_back(program.data());
+        std::vector<std::string> copies = args;
+        for (std::string& a : copies) argv.push_back(a.data());
+        argv.push_back(nullptr);
+        execv(program.c_str(), argv.data());
+        _exit(127);
+    }
+    int status = 0;
+    waitpid(pid, &status, 0);
+    RunResult result{WIFEXITED(status) ? WEXITSTATUS(status) : -1, ReadAll(outPath), ReadAll(errPath)};
+    return result;
+}
+
+void LoadScriptText(uint8_t which, const std::string& bytes) {
+    ScriptText& text = which == kAdvText ? g_AdvScriptText : g_SysScriptText;
+    text.bytes.assign(bytes.begin(), bytes.end());
+    SelectScriptText(which);
+}
+
+std::string IndexedText(const std::vector<std::string>& scripts) {
+    std::vector<Bytes> entries;
+    for (const std::string& s : scripts) entries.emplace_back(s.begin(), s.end());
+    Bytes archive = BuildIndexedArchive(entries, OffsetBase::IndexEnd);
+    return std::string(archive.begin(), archive.end());
+}
+
+} // namespace fixtures

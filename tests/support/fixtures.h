@@ -1,0 +1,47 @@
+// Fixture helpers: temporary game folders, script texts put in place, and runs of advengine-headless.
+#pragma once
+#include "lib/archive_writer.h"
+
+#include <string>
+#include <vector>
+
+namespace fixtures {
+
+// A fresh, empty folder under the system's temporary folder, removed when the object goes.
+class TempFolder {
+public:
+    TempFolder();
+    ~TempFolder();
+    TempFolder(const TempFolder&) = delete;
+    TempFolder& operator=(const TempFolder&) = delete;
+    const std::string& path() const { return path_; }
+    std::string File(const std::string& name) const { return path_ + "/" + name; }
+    void Write(const std::string& name, const Bytes& bytes) const;
+    void WriteText(const std::string& name, const std::string& text) const;
+    bool Exists(const std::string& name) const;
+
+private:
+    std::string path_;
+};
+
+// Shift-JIS of a UTF-8 text (the test fails on a text CP932 cannot hold).
+std::string Sjis(const std::string& utf8);
+
+// A game folder with System.ini and both script archives (scripts as UTF-8, one per script number).
+void WriteGame(const TempFolder& folder, const std::vector<std::string>& sysScripts,
+               const std::vector<std::string>& advScripts, const std::string& title = "fixture game");
+
+struct RunResult {
+    int exitCode;
+    std::string out; // standard output
+    std::string err; // standard error: the trace
+};
+// Runs advengine-headless with the arguments (the game folder last) and waits for it.
+RunResult RunHeadless(const std::vector<std::string>& args);
+
+// Puts a script text (Shift-JIS bytes) in place as the system or scenario text, cursor at its start.
+void LoadScriptText(uint8_t which, const std::string& bytes);
+// An index of `scripts` (relative offsets, not scrambled) followed by their texts: a script text as held.
+std::string IndexedText(const std::vector<std::string>& scripts);
+
+} // namespace fixtures
