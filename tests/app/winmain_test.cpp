@@ -1,0 +1,64 @@
+// The logic frame: its pacing on the virtual clock and the Ctrl-skip rule.
+#include "app/winmain.h"
+#include "common/state.h"
+#include "platform/clock.h"
+#include "platform/headless/headless.h"
+#include "script/script_text.h"
+#include "support/fixtures.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+TEST(FramePacing, SleepsTheRestOfThirtyThreeMilliseconds) {
+    struct Case {
+        uint32_t t0, now, sleep;
+    } cases[] = {
+        {1000, 1000, 33}, {1000, 1010, 23}, {1000, 1033, 0}, {1000, 1050, 0},
+        {0xFFFFFFF0u, 0xFFFFFFFAu, 23}, // across the wrap of the 32-bit clock
+        {0xFFFFFFF0u, 0x00000020u, 0},
+    };
+    for (const Case& c : cases) EXPECT_EQ(FrameSleepMs(c.t0, c.now), c.sleep) << c.t0 << " " << c.now;
+}
+
+TEST(FramePacing, AFrameOnTheVirtualClockLastsThirtyThreeMillisecondsOrItsWork) {
+    platform::headless::ResetBackend();
+    fixtures::LoadScriptText(kSysText, fixtures::IndexedText({""}));
+    g_GameMode = 7;
+    struct Case {
+        uint32_t work, lasts;
+    } cases[] = {{0, 33}, {10, 33}, {33, 33}, {50, 50}};
+    for (const Case& c : cases) {
+        platform::headless::SetFrameWorkMs(c.work);
+        uint32_t before = platform::TimeGetTime();
+        RunLogicFrame();
+        EXPECT_EQ(platform::TimeGetTime() - before, c.lasts) << c.work;
+    }
+}
+
+TEST(CtrlSkipRule, ChoosesTheScriptStepByModeCtrlGateAndReadState) {
+    using S = ScriptStep;
+    struct Case {
+        int32_t mode;
+        bool ctrl, gateOpen, read;
+        uint8_t readOnly;
+        S step;
+    } cases[] = {
+        {2, true, true, true, 0, S::Tick},       // menu modes never skip
+        {51, true, false, false, 1, S::Tick},
+        {0, false, true, false, 1, S::Tick},     // Ctrl up
+        {1, false, false, true, 0, S::Tick},
+        {0, true, true, true, 1, S::SkipRun},    // read text
+        {0, true, true, false, 0, S::SkipRun},   // read-only skipping off
+        {1, true, true, false, 1, S::SkipRun},   // mode 1 skips unread text too
+        {0, true, true, false, 1, S::Tick},      // unread with read-only skipping: one statement as usual
+        {0, true, false, true, 1, S::SkipClick}, // the gate closed: Ctrl acts as a click
+        {1, true, false, false, 1, S::SkipClick},
+        {0, true, false, false, 1, S::Nothing},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(ChooseScriptStep(c.mode, c.ctrl, c.gateOpen, c.read, c.readOnly), c.step)
+            << c.mode << c.ctrl << c.gateOpen << c.read << int(c.readOnly);
+}
+
+} // namespace

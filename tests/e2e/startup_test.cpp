@@ -1,0 +1,126 @@
+// advengine-headless as a whole process: start-up outcomes, exit codes, the working folder and the trace.
+#include "platform/posix/posix.h"
+#include "support/fixtures.h"
+
+#include <gtest/gtest.h>
+
+#include <fcntl.h>
+#include <sys/file.h>
+#include <unistd.h>
+
+#include <sstream>
+#include <string>
+
+namespace {
+
+using fixtures::RunHeadless;
+using fixtures::TempFolder;
+
+std::vector<std::string> Lines(const std::string& text) {
+    std::vector<std::string> lines;
+    std::istringstream in(text);
+    for (std::string line; std::getline(in, line);) lines.push_back(line);
+    return lines;
+}
+
+TEST(Startup, ANormalRunTracesOneStatementAFrameAndEndsWithZero) {
+    TempFolder game;
+    fixtures::WriteGame(game, {"text before %Cmd(5,-3,7);\r\n%SetMessage(\"こんにちは\",1,2,3);#%Game_END(1);%After();"},
+                        {""});
+    auto run = RunHeadless({"--trace", game.path()});
+    EXPECT_EQ(run.exitCode, 0) << run.err;
+    auto lines = Lines(run.err);
+    ASSERT_EQ(lines.size(), 3u) << run.err;
+    EXPECT_EQ(lines[0], "0 sys Cmd 5 0 -3 7 0 0 0 0 0 0 \"\" \"\" \"\" \"\" \"\" \"\"");
+    EXPECT_EQ(lines[1], "1 sys SetMessage 1 2 3 0 0 0 0 0 0 0 \"こんにちは\" \"\" \"\" \"\" \"\" \"\"");
+    EXPECT_EQ(lines[2], "2 sys Game_END 1 0 0 0 0 0 0 0 0 0 \"\" \"\" \"\" \"\" \"\" \"\"");
+    EXPECT_TRUE(game.Exists("data")) << "the data folder is made at start-up";
+}
+
+TEST(Startup, FramesEndTheRunInOrder) {
+    TempFolder game;
+    std::string many;
+    for (int i = 0; i < 50; ++i) many += "%Step(" + std::to_string(i) + ");";
+    fixtures::WriteGame(game, {many}, {""});
+    auto run = RunHeadless({"--trace", "--frames", "7", game.path()});
+    EXPECT_EQ(run.exitCode, 0);
+    EXPECT_EQ(Lines(run.err).size(), 7u) << run.err;
+}
+
+TEST(Startup, AWindowCloseQuitsThroughThePrompt) {
+    TempFolder game;
+    std::string many;
+    for (int i = 0; i < 50; ++i) many += "%Step(" + std::to_string(i) + ");";
+    fixtures::WriteGame(game, {many}, {""});
+    game.WriteText("input.txt", "# close the window before frame 4\n4 close\n");
+    auto run = RunHeadless({"--trace", "--input", game.File("input.txt"), game.path()});
+    EXPECT_EQ(run.exitCode, 0);
+    EXPECT_EQ(Lines(run.err).size(), 4u) << run.err;
+}
+
+TEST(Startup, MissingFilesEndTheStartWithTheirCodes) {
+    struct Case {
+        const char* remove;
+        int exitCode;
+        std::string box; // the trace line of the box, empty for none
+    } cases[] = {
+        {"data02.odn", 1, "0 box \"ファイルが存在しません。\" \"エラーコード[0x08579502]\""},
+        {"data03.odn", 1, "0 box \"ファイルが存在しません。\" \"エラーコード[0x08579502]\""},
+        {"System.ini", 1, ""},
+    };
+    for (const Case& c : cases) {
+        TempFolder game;
+        fixtures::WriteGame(game, {"%Game_END(1);"}, {""});
+        ASSERT_EQ(::unlink(game.File(c.remove).c_str()), 0);
+        auto run = RunHeadless({"--trace", "--program-folder", game.path(), game.path()});
+        EXPECT_EQ(run.exitCode, c.exitCode) << c.remove;
+        if (c.box.empty())
+            EXPECT_EQ(run.err, "") << c.remove;
+        else
+            EXPECT_EQ(Lines(run.err), std::vector<std::string>{c.box}) << c.remove;
+        EXPECT_FALSE(game.Exists("data")) << "nothing is made before the window";
+    }
+}
+
+TEST(Startup, TheProgramFolderServesWhenTheCurrentOneHasNoSettings) {
+    TempFolder elsewhere, program;
+    fixtures::WriteGame(program, {"%FromProgramFolder();%Game_END(1);"}, {""});
+    fixtures::WriteGame(elsewhere, {"%FromCurrentFolder();%Game_END(1);"}, {""});
+    ASSERT_EQ(::unlink(elsewhere.File("System.ini").c_str()), 0);
+    auto run = RunHeadless({"--trace", "--program-folder", program.path(), elsewhere.path()});
+    EXPECT_EQ(run.exitCode, 0);
+    EXPECT_NE(run.err.find("FromProgramFolder"), std::string::npos) << run.err;
+    EXPECT_TRUE(program.Exists("data"));
+    EXPECT_FALSE(elsewhere.Exists("data"));
+
+    // With System.ini in the current folder, that folder stays whatever the program folder holds.
+    fixtures::WriteGame(elsewhere, {"%FromCurrentFolder();%Game_END(1);"}, {""});
+    run = RunHeadless({"--trace", "--program-folder", program.path(), elsewhere.path()});
+    EXPECT_NE(run.err.find("FromCurrentFolder"), std::string::npos) << run.err;
+}
+
+TEST(Startup, ASecondInstanceIsRefused) {
+    TempFolder game, locks;
+    fixtures::WriteGame(game, {"%Game_END(1);"}, {""}, "instance title");
+    std::string title = fixtures::Sjis("instance title");
+    int fd = ::open(platform::posix::InstanceLockPath(locks.path(), title.c_str()).c_str(), O_RDWR | O_CREAT, 0600);
+    ASSERT_GE(fd, 0);
+    ASSERT_EQ(::flock(fd, LOCK_EX | LOCK_NB), 0);
+    auto run = RunHeadless({"--trace", "--instance-lock", locks.path(), game.path()});
+    EXPECT_EQ(run.exitCode, 255) << "-1 as the host reports it";
+    EXPECT_EQ(Lines(run.err), std::vector<std::string>{"0 box \"警告\" \"既に起動しています。\""});
+    ::close(fd);
+    run = RunHeadless({"--instance-lock", locks.path(), game.path()});
+    EXPECT_EQ(run.exitCode, 0) << "the lock goes with its holder";
+}
+
+TEST(Startup, TheSampleGameBuildsAndPlaysToItsEnd) {
+    TempFolder out;
+    std::string command = std::string(ADVENGINE_BUILD_SAMPLE) + " " + ADVENGINE_SAMPLE_DIR + " " + out.path();
+    ASSERT_EQ(std::system(command.c_str()), 0);
+    auto run = RunHeadless({"--trace", out.path()});
+    EXPECT_EQ(run.exitCode, 0);
+    EXPECT_NE(run.err.find("sys Game_END 1"), std::string::npos) << run.err;
+}
+
+} // namespace
