@@ -36,7 +36,8 @@ void BM_ScanBytes(benchmark::State& state) {
     std::string text = MakeScript(1000);
     for (auto _ : state) {
         int count = 0;
-        for (const char* p = text.data(); (p = static_cast<const char*>(std::memchr(p, ';', size_t(text.data() + text.size() - p)))) != nullptr; ++p)
+        for (const char* p = text.data();
+             (p = static_cast<const char*>(std::memchr(p, ';', size_t(text.data() + text.size() - p)))) != nullptr; ++p)
             ++count;
         benchmark::DoNotOptimize(count);
     }

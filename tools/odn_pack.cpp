@@ -9,9 +9,12 @@ int main(int argc, char** argv) {
     bool scramble = false;
     int first = 1;
     for (; first < argc && argv[first][0] == '-'; ++first) {
-        if (std::strcmp(argv[first], "--absolute") == 0) base = OffsetBase::FileStart;
-        else if (std::strcmp(argv[first], "--scramble") == 0) scramble = true;
-        else return std::fprintf(stderr, "odn-pack: unknown option %s\n", argv[first]), 2;
+        if (std::strcmp(argv[first], "--absolute") == 0)
+            base = OffsetBase::FileStart;
+        else if (std::strcmp(argv[first], "--scramble") == 0)
+            scramble = true;
+        else
+            return std::fprintf(stderr, "odn-pack: unknown option %s\n", argv[first]), 2;
     }
     if (argc - first < 1) {
         std::fprintf(stderr, "usage: odn-pack [--absolute] [--scramble] OUT.odn [ENTRY...]\n");

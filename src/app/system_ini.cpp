@@ -57,8 +57,12 @@ bool ReadSystemIni() {
     return true;
 }
 
-int32_t GetScreenWidth() { return g_ScreenWidth; }
-int32_t GetScreenHeight() { return g_ScreenHeight; }
+int32_t GetScreenWidth() {
+    return g_ScreenWidth;
+}
+int32_t GetScreenHeight() {
+    return g_ScreenHeight;
+}
 
 uint8_t GetGameTitleChar(int32_t position) {
     if (position < 0 || position >= int32_t(sizeof g_GameTitle)) return 0;

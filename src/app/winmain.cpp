@@ -49,9 +49,9 @@ WindowedRect g_WindowedRect;
 
 namespace {
 
-constexpr const char* kAlreadyRunning =
-    "\x8a\xf9\x82\xc9\x8bN\x93\xae\x82\xb5\x82\xc4\x82\xa2\x82\xdc\x82\xb7\x81" "B"; // 既に起動しています。
-constexpr const char* kWarningCaption = "\x8cx\x8d\x90";                              // 警告
+constexpr const char* kAlreadyRunning = "\x8a\xf9\x82\xc9\x8bN\x93\xae\x82\xb5\x82\xc4\x82\xa2\x82\xdc\x82\xb7\x81"
+                                        "B";             // 既に起動しています。
+constexpr const char* kWarningCaption = "\x8cx\x8d\x90"; // 警告
 
 void RunScriptStep() {
     bool ctrl = platform::IsCtrlDown();
@@ -71,8 +71,12 @@ void RunScriptStep() {
 
 } // namespace
 
-platform::WindowHandle GetMainWindow() { return g_MainWindow; }
-platform::InstanceHandle GetAppInstance() { return g_AppInstance; }
+platform::WindowHandle GetMainWindow() {
+    return g_MainWindow;
+}
+platform::InstanceHandle GetAppInstance() {
+    return g_AppInstance;
+}
 
 void ApplyOptionDefaults() {
     g_FullScreen = 0;
@@ -142,8 +146,7 @@ bool InitGame(platform::WindowHandle window) {
     ResetGameState();
     SaveOtherWindowPlacements();
     InitDirect3D(window, 800, 600, false);
-    platform::PlaceWindow(window, g_WindowedRect.x, g_WindowedRect.y, g_WindowedRect.w, g_WindowedRect.h, false,
-                          false);
+    platform::PlaceWindow(window, g_WindowedRect.x, g_WindowedRect.y, g_WindowedRect.w, g_WindowedRect.h, false, false);
     if (g_FullScreen != 0) {
         platform::ShowMainWindow(window, platform::ShowKind::Show);
         BeginFullScreenDesktop();
@@ -224,8 +227,8 @@ int32_t WinMain(platform::InstanceHandle instance) {
     int32_t outerHeight = GetScreenHeight() + 2 * frame.dlgFrameY + frame.captionY;
     g_MainWindow = platform::CreateMainWindow(g_WindowTitle, g_WindowTitle, outerWidth, outerHeight);
     platform::Rect desktop = platform::GetDesktopRect();
-    g_WindowedRect = WindowedRect{desktop.right / 2 - outerWidth / 2, desktop.bottom / 2 - outerHeight / 2,
-                                  outerWidth, outerHeight};
+    g_WindowedRect =
+        WindowedRect{desktop.right / 2 - outerWidth / 2, desktop.bottom / 2 - outerHeight / 2, outerWidth, outerHeight};
     if (!InitGame(g_MainWindow)) return 0;
     SeedRand15(uint32_t(platform::CalendarTimeSeconds()));
     platform::TimeBeginPeriod();

@@ -28,7 +28,10 @@ namespace {
 constexpr uint8_t kBoth = kClearedByFullReset | kClearedBySceneReset;
 constexpr uint8_t kFull = kClearedByFullReset;
 
-#define RESET_TARGET(object, by) ResetTarget{#object, &(object), sizeof(object), by}
+#define RESET_TARGET(object, by)                                                                                       \
+    ResetTarget {                                                                                                      \
+#object, &(object), sizeof(object), by                                                                         \
+    }
 
 // In the order of the full reset.
 const ResetTarget kResetTargets[] = {

@@ -1,4 +1,6 @@
 #include "media/windowed_movie.h"
 
 // Stub until the windowed-movie issue: no movie is ever open.
-bool ReleaseWindowedMovie() { return true; }
+bool ReleaseWindowedMovie() {
+    return true;
+}

@@ -11,14 +11,14 @@ using InstanceHandle = uintptr_t;
 enum MessageKind : uint32_t {
     kWmCreate = 1,
     kWmDestroy,
-    kWmActivate,    // wParam: low word 0 inactive / 1 active / 2 click-active; high word 1 while minimised
+    kWmActivate, // wParam: low word 0 inactive / 1 active / 2 click-active; high word 1 while minimised
     kWmSetCursor,
     kWmKeyUp,       // wParam: the key (Key)
     kWmCommand,     // wParam: the command id
     kWmSysCommand,  // wParam: kScClose for a close request
     kWmLButtonDown, // lParam: client x | y << 16
     kWmRButtonDown,
-    kWmMouseWheel,  // wParam: high word the signed wheel delta (120 a notch, positive away from the user)
+    kWmMouseWheel, // wParam: high word the signed wheel delta (120 a notch, positive away from the user)
 };
 constexpr uint32_t kScClose = 0xF060;
 constexpr uint32_t kWaInactive = 0;
@@ -32,10 +32,65 @@ struct WindowMessage {
 };
 
 enum class Key : uint8_t {
-    Ctrl, Enter, Space, Esc, Up, Down, Left, Right, PageUp, PageDown, Backspace,
-    F1, F2, F3, F4, F5, F6, F7, F8, F9, F10, F11, F12,
-    A, B, C, D, E, F, G, H, I, J, K, L, M, N, O, P, Q, R, S, T, U, V, W, X, Y, Z,
-    D0, D1, D2, D3, D4, D5, D6, D7, D8, D9,
+    Ctrl,
+    Enter,
+    Space,
+    Esc,
+    Up,
+    Down,
+    Left,
+    Right,
+    PageUp,
+    PageDown,
+    Backspace,
+    F1,
+    F2,
+    F3,
+    F4,
+    F5,
+    F6,
+    F7,
+    F8,
+    F9,
+    F10,
+    F11,
+    F12,
+    A,
+    B,
+    C,
+    D,
+    E,
+    F,
+    G,
+    H,
+    I,
+    J,
+    K,
+    L,
+    M,
+    N,
+    O,
+    P,
+    Q,
+    R,
+    S,
+    T,
+    U,
+    V,
+    W,
+    X,
+    Y,
+    Z,
+    D0,
+    D1,
+    D2,
+    D3,
+    D4,
+    D5,
+    D6,
+    D7,
+    D8,
+    D9,
     Count
 };
 

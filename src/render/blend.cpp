@@ -1,4 +1,6 @@
 #include "render/blend.h"
 
 // Stub until the layers issue: there are no kernels to choose yet.
-bool DetectCpuFeatures() { return true; }
+bool DetectCpuFeatures() {
+    return true;
+}

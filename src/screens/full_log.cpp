@@ -1,4 +1,6 @@
 #include "screens/full_log.h"
 
 // Stub until the log issue: the log screen is never set up.
-bool FreeFullLogScreen() { return true; }
+bool FreeFullLogScreen() {
+    return true;
+}

@@ -1,4 +1,6 @@
 #include "screens/save_menu.h"
 
 // Stub until the save-menu issue: the menu's buffers are never allocated.
-bool FreeSaveSystemBuffers() { return true; }
+bool FreeSaveSystemBuffers() {
+    return true;
+}

@@ -25,8 +25,10 @@ int32_t g_MessageIndex;
 
 namespace {
 
-constexpr const char* kMissingCaption = "\x83t\x83@\x83" "C\x83\x8b\x82\xaa\x91\xb6\x8d\xdd\x82\xb5\x82\xdc\x82\xb9\x82\xf1\x81" "B"; // ファイルが存在しません。
-constexpr const char* kMissingFound = "\x83G\x83\x89\x81[\x83R\x81[\x83h[0x18579502]";    // エラーコード[0x18579502]
+constexpr const char* kMissingCaption = "\x83t\x83@\x83"
+                                        "C\x83\x8b\x82\xaa\x91\xb6\x8d\xdd\x82\xb5\x82\xdc\x82\xb9\x82\xf1\x81"
+                                        "B"; // ファイルが存在しません。
+constexpr const char* kMissingFound = "\x83G\x83\x89\x81[\x83R\x81[\x83h[0x18579502]"; // エラーコード[0x18579502]
 constexpr const char* kMissingNotFound = "\x83G\x83\x89\x81[\x83R\x81[\x83h[0x08579502]"; // エラーコード[0x08579502]
 
 bool LoadOneScriptText(const char* path, ScriptText* text) {
@@ -71,7 +73,9 @@ bool FlagTestHolds(const CommandArguments& args) {
 
 } // namespace
 
-const ScriptText& ScriptTextOf(uint8_t which) { return which == kAdvText ? g_AdvScriptText : g_SysScriptText; }
+const ScriptText& ScriptTextOf(uint8_t which) {
+    return which == kAdvText ? g_AdvScriptText : g_SysScriptText;
+}
 
 int ScriptByteAt(const ScriptCursor& cursor) {
     const std::vector<uint8_t>& bytes = ScriptTextOf(cursor.text).bytes;
@@ -93,7 +97,9 @@ bool SelectScriptText(uint8_t which) {
     return true;
 }
 
-uint8_t IsAdvScriptSelected() { return g_AdvScriptSelected; }
+uint8_t IsAdvScriptSelected() {
+    return g_AdvScriptSelected;
+}
 
 bool FreeScriptTexts() {
     g_SysScriptText.bytes = std::vector<uint8_t>();
@@ -120,14 +126,18 @@ bool JumpToScript(int32_t n) {
     return true;
 }
 
-bool SkipScriptCommands(int32_t n) { return SkipPast('%', n); }
+bool SkipScriptCommands(int32_t n) {
+    return SkipPast('%', n);
+}
 
 bool SetScriptCursor(const ScriptCursor& position) {
     g_ScriptCursor = position;
     return true;
 }
 
-bool SkipToNthChar(uint8_t ch, int32_t n) { return SkipPast(ch, n); }
+bool SkipToNthChar(uint8_t ch, int32_t n) {
+    return SkipPast(ch, n);
+}
 
 int32_t FindCheckpoint(int32_t k) {
     ScriptCursor at = g_ScriptCursor;

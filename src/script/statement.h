@@ -7,10 +7,10 @@
 
 // How a reader treats the argument bytes.
 struct StatementRules {
-    size_t nameLimit;  // bytes of the name kept; the rest are read and dropped
-    bool signRule;     // "-" opens a negative slot (else it is ignored)
-    bool quotedText;   // a quoted text fills the next string slot (else quotes are ignored)
-    int stringSlots;   // string slots in use
+    size_t nameLimit; // bytes of the name kept; the rest are read and dropped
+    bool signRule;    // "-" opens a negative slot (else it is ignored)
+    bool quotedText;  // a quoted text fills the next string slot (else quotes are ignored)
+    int stringSlots;  // string slots in use
 };
 
 constexpr StatementRules kAdvReader{kAdvNameLimit, true, true, kArgStringSlots};

@@ -94,6 +94,8 @@ TEST_F(SystemIniTest, ATruncatedFileReadsZeroBytesFromItsEnd) {
     }
 }
 
-TEST_F(SystemIniTest, AMissingFileIsRefused) { EXPECT_FALSE(ReadSystemIni()); }
+TEST_F(SystemIniTest, AMissingFileIsRefused) {
+    EXPECT_FALSE(ReadSystemIni());
+}
 
 } // namespace

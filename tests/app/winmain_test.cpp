@@ -14,7 +14,10 @@ TEST(FramePacing, SleepsTheRestOfThirtyThreeMilliseconds) {
     struct Case {
         uint32_t t0, now, sleep;
     } cases[] = {
-        {1000, 1000, 33}, {1000, 1010, 23}, {1000, 1033, 0}, {1000, 1050, 0},
+        {1000, 1000, 33},
+        {1000, 1010, 23},
+        {1000, 1033, 0},
+        {1000, 1050, 0},
         {0xFFFFFFF0u, 0xFFFFFFFAu, 23}, // across the wrap of the 32-bit clock
         {0xFFFFFFF0u, 0x00000020u, 0},
     };
@@ -44,17 +47,14 @@ TEST(CtrlSkipRule, ChoosesTheScriptStepByModeCtrlGateAndReadState) {
         uint8_t readOnly;
         S step;
     } cases[] = {
-        {2, true, true, true, 0, S::Tick},       // menu modes never skip
-        {51, true, false, false, 1, S::Tick},
-        {0, false, true, false, 1, S::Tick},     // Ctrl up
-        {1, false, false, true, 0, S::Tick},
-        {0, true, true, true, 1, S::SkipRun},    // read text
-        {0, true, true, false, 0, S::SkipRun},   // read-only skipping off
-        {1, true, true, false, 1, S::SkipRun},   // mode 1 skips unread text too
+        {2, true, true, true, 0, S::Tick},                                              // menu modes never skip
+        {51, true, false, false, 1, S::Tick},     {0, false, true, false, 1, S::Tick},  // Ctrl up
+        {1, false, false, true, 0, S::Tick},      {0, true, true, true, 1, S::SkipRun}, // read text
+        {0, true, true, false, 0, S::SkipRun},                                          // read-only skipping off
+        {1, true, true, false, 1, S::SkipRun},                                          // mode 1 skips unread text too
         {0, true, true, false, 1, S::Tick},      // unread with read-only skipping: one statement as usual
         {0, true, false, true, 1, S::SkipClick}, // the gate closed: Ctrl acts as a click
-        {1, true, false, false, 1, S::SkipClick},
-        {0, true, false, false, 1, S::Nothing},
+        {1, true, false, false, 1, S::SkipClick}, {0, true, false, false, 1, S::Nothing},
     };
     for (const Case& c : cases)
         EXPECT_EQ(ChooseScriptStep(c.mode, c.ctrl, c.gateOpen, c.read, c.readOnly), c.step)

@@ -56,8 +56,7 @@ TEST(GameReset, TheFullResetClearsEveryTarget) {
     ExpectCommonOutcome();
     const ResetTarget* targets = nullptr;
     size_t count = GetResetTargets(&targets);
-    for (size_t i = 0; i < count; ++i)
-        EXPECT_TRUE(AllBytes(targets[i].address, targets[i].size, 0)) << targets[i].name;
+    for (size_t i = 0; i < count; ++i) EXPECT_TRUE(AllBytes(targets[i].address, targets[i].size, 0)) << targets[i].name;
     EXPECT_EQ(g_AutoActive, 0);
     EXPECT_EQ(g_SkipActive, 0);
     EXPECT_EQ(g_Effects[26].kind, 0);

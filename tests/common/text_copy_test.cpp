@@ -11,18 +11,18 @@ TEST(TextCopy, CutsAtTheFieldAndAlwaysTerminates) {
         size_t size;
         std::string start, add, expect;
     } cases[] = {
-        {8, "", "abc", "abc"},
-        {8, "", "abcdefghij", "abcdefg"},
-        {8, "abc", "def", "abcdef"},
-        {8, "abcde", "fghij", "abcdefg"},
+        {8, "", "abc", "abc"},          {8, "", "abcdefghij", "abcdefg"},
+        {8, "abc", "def", "abcdef"},    {8, "abcde", "fghij", "abcdefg"},
         {8, "abcdefg", "x", "abcdefg"},
     };
     for (const Case& c : cases) {
         char field[16];
         std::memset(field, 'Z', sizeof field);
         CopyTextBounded(field, c.size, c.start.c_str());
-        if (!c.add.empty() && !c.start.empty()) AppendTextBounded(field, c.size, c.add.c_str());
-        else if (!c.add.empty()) CopyTextBounded(field, c.size, c.add.c_str());
+        if (!c.add.empty() && !c.start.empty())
+            AppendTextBounded(field, c.size, c.add.c_str());
+        else if (!c.add.empty())
+            CopyTextBounded(field, c.size, c.add.c_str());
         EXPECT_EQ(std::string(field), c.expect);
         EXPECT_EQ(field[c.size], 'Z') << "wrote past the field";
     }

@@ -25,8 +25,8 @@ std::vector<std::string> Lines(const std::string& text) {
 
 TEST(Startup, ANormalRunTracesOneStatementAFrameAndEndsWithZero) {
     TempFolder game;
-    fixtures::WriteGame(game, {"text before %Cmd(5,-3,7);\r\n%SetMessage(\"こんにちは\",1,2,3);#%Game_END(1);%After();"},
-                        {""});
+    fixtures::WriteGame(
+        game, {"text before %Cmd(5,-3,7);\r\n%SetMessage(\"こんにちは\",1,2,3);#%Game_END(1);%After();"}, {""});
     auto run = RunHeadless({"--trace", game.path()});
     EXPECT_EQ(run.exitCode, 0) << run.err;
     auto lines = Lines(run.err);

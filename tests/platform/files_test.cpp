@@ -33,10 +33,9 @@ TEST_F(FilesTest, ResolvesGameNamesWithoutCase) {
         const char* path;
         const char* content;
     } cases[] = {
-        {"snd\\data02.odn", "voice"}, {"SND/DATA02.odn", "voice"}, {".\\snd\\data02.odn", "voice"},
-        {"Data00.odn", "exact"},      // an exact name wins over one that differs in case
-        {"data00.odn", "lower"},
-        {"DATA00.ODN", "exact"},      // otherwise the first of them in name order
+        {"snd\\data02.odn", "voice"},    {"SND/DATA02.odn", "voice"},
+        {".\\snd\\data02.odn", "voice"}, {"Data00.odn", "exact"}, // an exact name wins over one that differs in case
+        {"data00.odn", "lower"},         {"DATA00.ODN", "exact"}, // otherwise the first of them in name order
         {"snd\\missing.odn", "(none)"},
     };
     for (const Case& c : cases) EXPECT_EQ(ReadName(c.path), c.content) << c.path;
@@ -44,8 +43,8 @@ TEST_F(FilesTest, ResolvesGameNamesWithoutCase) {
 
 TEST_F(FilesTest, RefusesPathsThatLeaveTheGameFolder) {
     folder_.WriteText("inside.txt", "x");
-    for (const char* path : {"..\\inside.txt", "data/../../etc/passwd", "/etc/passwd", "\\etc\\passwd",
-                             "C:\\windows\\win.ini", ""}) {
+    for (const char* path :
+         {"..\\inside.txt", "data/../../etc/passwd", "/etc/passwd", "\\etc\\passwd", "C:\\windows\\win.ini", ""}) {
         std::unique_ptr<platform::File, platform::FileCloser> file(platform::OpenFileRead(path));
         EXPECT_EQ(file, nullptr) << path;
         std::unique_ptr<platform::File, platform::FileCloser> written(platform::OpenFileWrite(path));

@@ -3,6 +3,7 @@
 #include "common/state.h"
 #include "platform/files.h"
 #include "platform/headless/headless.h"
+#include "platform/posix/posix.h"
 #include "script/cmd_flags.h"
 #include "script/cmd_save.h"
 #include "script/script_text.h"
@@ -11,7 +12,6 @@
 
 #include <gtest/gtest.h>
 
-#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cstring>
@@ -71,7 +71,10 @@ TEST_F(ScriptTextTest, IndexDigitsReadByTheArchiveRule) {
     struct Case {
         const char* digits;
         uint32_t value;
-    } cases[] = {{"00000000", 0}, {"0000001f", 31}, {"ffffffff", kIndexTerminator}, {"0000000A", 17},
+    } cases[] = {{"00000000", 0},
+                 {"0000001f", 31},
+                 {"ffffffff", kIndexTerminator},
+                 {"0000000A", 17},
                  {"FFFFFFFF", 0x11111111u * 22u}};
     for (const Case& c : cases)
         EXPECT_EQ(ReadIndexDigits(reinterpret_cast<const uint8_t*>(c.digits)), c.value) << c.digits;
@@ -148,10 +151,10 @@ TEST_F(ScriptTextTest, FastForwardBranchesOnFlags) {
         std::string test;
         uint8_t flag1, flag2;
     } cases[] = {
-        {"%GetFlag();", 1, 1},     // no arguments: the true part, which runs on into the false part
-        {"%GetFlag(5);", 0, 1},    // flag 5 clear: the false part only
-        {"%GetFlag(500);", 0, 1},  // a flag outside the table is not set
-        {"%GetFlag(7,8);", 1, 1},  // both set below
+        {"%GetFlag();", 1, 1},    // no arguments: the true part, which runs on into the false part
+        {"%GetFlag(5);", 0, 1},   // flag 5 clear: the false part only
+        {"%GetFlag(500);", 0, 1}, // a flag outside the table is not set
+        {"%GetFlag(7,8);", 1, 1}, // both set below
     };
     for (const Case& c : cases) {
         std::memset(g_Flags, 0, sizeof g_Flags);
@@ -225,10 +228,10 @@ TEST_F(ScriptLoadTest, AMissingArchiveIsReportedAndTheOtherStillRead) {
 }
 
 TEST_F(ScriptLoadTest, AnArchiveFoundButUnreadableHasTheOtherCode) {
-    if (::geteuid() == 0) GTEST_SKIP() << "root opens any file";
     fixtures::WriteGame(folder_, {"%Sys(1);"}, {"%Adv(2);"});
-    ASSERT_EQ(::chmod(folder_.File("data03.odn").c_str(), 0), 0);
+    platform::posix::FailOpeningForTest("data03.odn");
     EXPECT_FALSE(LoadScriptTexts());
+    platform::posix::FailOpeningForTest("");
     auto boxes = platform::headless::TakeMessageBoxes();
     ASSERT_EQ(boxes.size(), 1u);
     EXPECT_EQ(boxes[0].text, fixtures::Sjis("エラーコード[0x18579502]"));

@@ -42,8 +42,8 @@ TEST(StatementReader, WorkedReadings) {
         {"%Cmd();", "Cmd", {}, {}},
         {"%Cmd(\"\",\"x\");", "Cmd", {}, {"", "x"}}, // an empty text still uses its slot
         {"free text #\r\n%Cmd(7);", "Cmd", {7}, {}},
-        {"%Cmd(1 , 2)x;", "Cmd", {1, 2}, {}},            // spaces and letters are ignored
-        {"%Cmd(\"abc\";5);", "Cmd", {5}, {"abc"}},      // the byte after the quote is passed over, ";" too
+        {"%Cmd(1 , 2)x;", "Cmd", {1, 2}, {}},      // spaces and letters are ignored
+        {"%Cmd(\"abc\";5);", "Cmd", {5}, {"abc"}}, // the byte after the quote is passed over, ";" too
         {"%Name With Space(1);", "Name With Space", {1}, {}},
     };
     for (const Reading& r : cases) ExpectReads(kAdvReader, r);
@@ -59,7 +59,8 @@ TEST(StatementReader, OtherReadersDifferAsTheirRulesSay) {
 TEST(StatementReader, CutsOverlongPartsButKeepsStatementBoundaries) {
     std::string longName(100, 'N');
     std::string longText(300, 'x');
-    std::string text = "%" + longName + "(\"" + longText + "\",1,2,3,4,5,6,7,8,9,10,11,12,\"a\",\"b\",\"c\",\"d\",\"e\",\"f\");"
+    std::string text = "%" + longName + "(\"" + longText +
+                       "\",1,2,3,4,5,6,7,8,9,10,11,12,\"a\",\"b\",\"c\",\"d\",\"e\",\"f\");"
                        "%Next(42);";
     fixtures::LoadScriptText(kSysText, text);
     ScriptCursor at{kSysText, 0};

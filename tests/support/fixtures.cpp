@@ -41,7 +41,9 @@ void TempFolder::WriteText(const std::string& name, const std::string& text) con
     Write(name, Bytes(text.begin(), text.end()));
 }
 
-bool TempFolder::Exists(const std::string& name) const { return fs::exists(File(name)); }
+bool TempFolder::Exists(const std::string& name) const {
+    return fs::exists(File(name));
+}
 
 std::string Sjis(const std::string& utf8) {
     std::string out;
@@ -102,6 +104,7 @@ void LoadScriptText(uint8_t which, const std::string& bytes) {
 
 std::string IndexedText(const std::vector<std::string>& scripts) {
     std::vector<Bytes> entries;
+    entries.reserve(scripts.size());
     for (const std::string& s : scripts) entries.emplace_back(s.begin(), s.end());
     Bytes archive = BuildIndexedArchive(entries, OffsetBase::IndexEnd);
     return std::string(archive.begin(), archive.end());

@@ -6,7 +6,7 @@
 
 bool Utf8ToSjis(const std::string& utf8, std::string* sjis) {
     iconv_t cd = iconv_open("CP932", "UTF-8");
-    if (cd == (iconv_t)-1) return false;
+    if (cd == (iconv_t)-1) return false; // NOLINT(performance-no-int-to-ptr): iconv's failure value
     std::vector<char> out(utf8.size() * 2 + 16);
     char* in = const_cast<char*>(utf8.data());
     size_t inLeft = utf8.size();

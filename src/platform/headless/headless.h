@@ -8,7 +8,19 @@
 
 namespace platform::headless {
 
-enum class EventKind : uint8_t { Move, Click, Press, Release, RightClick, Wheel, Key, Command, Activate, Close, Answer };
+enum class EventKind : uint8_t {
+    Move,
+    Click,
+    Press,
+    Release,
+    RightClick,
+    Wheel,
+    Key,
+    Command,
+    Activate,
+    Close,
+    Answer
+};
 
 struct InputEvent {
     uint32_t frame;

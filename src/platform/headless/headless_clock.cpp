@@ -9,11 +9,17 @@ namespace platform {
 namespace headless {
 std::atomic<uint32_t> g_VirtualNow{0x10000000u};
 
-void AdvanceClock(uint32_t ms) { g_VirtualNow.fetch_add(ms); }
-void SetClock(uint32_t now) { g_VirtualNow.store(now); }
+void AdvanceClock(uint32_t ms) {
+    g_VirtualNow.fetch_add(ms);
+}
+void SetClock(uint32_t now) {
+    g_VirtualNow.store(now);
+}
 } // namespace headless
 
-uint32_t TimeGetTime() { return headless::g_VirtualNow.load(); }
+uint32_t TimeGetTime() {
+    return headless::g_VirtualNow.load();
+}
 
 void Sleep(uint32_t ms) {
     headless::BackendState& state = headless::State();
@@ -44,7 +50,9 @@ bool ParseLocalTime(const std::string& text, LocalTime* out) {
 } // namespace
 
 // The engine seeds its generator from this, so it is the run's seed: every run with one seed is the same run.
-int64_t CalendarTimeSeconds() { return int64_t(headless::State().options.seed); }
+int64_t CalendarTimeSeconds() {
+    return int64_t(headless::State().options.seed);
+}
 
 LocalTime GetLocalTime() {
     LocalTime t{2000, 1, 6, 1, 0, 0, 0, 0};

@@ -25,10 +25,10 @@ bool ParseKeyName(const std::string& name, Key* key) {
     static const struct {
         const char* name;
         Key key;
-    } kNames[] = {{"ctrl", Key::Ctrl},         {"enter", Key::Enter},       {"space", Key::Space},
-                  {"esc", Key::Esc},           {"up", Key::Up},             {"down", Key::Down},
-                  {"left", Key::Left},         {"right", Key::Right},       {"pageup", Key::PageUp},
-                  {"pagedown", Key::PageDown}, {"backspace", Key::Backspace}};
+    } kNames[] = {
+        {"ctrl", Key::Ctrl},     {"enter", Key::Enter},       {"space", Key::Space},        {"esc", Key::Esc},
+        {"up", Key::Up},         {"down", Key::Down},         {"left", Key::Left},          {"right", Key::Right},
+        {"pageup", Key::PageUp}, {"pagedown", Key::PageDown}, {"backspace", Key::Backspace}};
     for (const auto& entry : kNames)
         if (name == entry.name) {
             *key = entry.key;
@@ -88,9 +88,9 @@ bool ParseInputScript(const std::string& text, std::vector<InputEvent>* events, 
         int32_t unused = 0;
         if (kind == "move" || kind == "click" || kind == "press" || kind == "release" || kind == "rclick") {
             if (!numbers(2, &e.x, &e.y)) return fail("expected X Y");
-            e.kind = kind == "move"    ? EventKind::Move
-                     : kind == "click" ? EventKind::Click
-                     : kind == "press" ? EventKind::Press
+            e.kind = kind == "move"      ? EventKind::Move
+                     : kind == "click"   ? EventKind::Click
+                     : kind == "press"   ? EventKind::Press
                      : kind == "release" ? EventKind::Release
                                          : EventKind::RightClick;
         } else if (kind == "wheel" || kind == "command" || kind == "activate") {
@@ -184,6 +184,8 @@ bool Configure(const Options& options, std::string* error) {
     return true;
 }
 
-const Options& CurrentOptions() { return State().options; }
+const Options& CurrentOptions() {
+    return State().options;
+}
 
 } // namespace platform::headless

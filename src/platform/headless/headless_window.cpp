@@ -54,10 +54,18 @@ void SetKeyDown(Key key, bool down) {
     State().keys[size_t(key)] = down;
 }
 
-void SetOtherInstanceRunning(bool running) { State().otherInstance = running; }
-void SetProgramFolder(const std::string& folder) { State().programFolder = folder; }
-void SetFrameWorkMs(uint32_t ms) { State().workMs = ms; }
-uint32_t LogicFramesRun() { return State().framesRun; }
+void SetOtherInstanceRunning(bool running) {
+    State().otherInstance = running;
+}
+void SetProgramFolder(const std::string& folder) {
+    State().programFolder = folder;
+}
+void SetFrameWorkMs(uint32_t ms) {
+    State().workMs = ms;
+}
+uint32_t LogicFramesRun() {
+    return State().framesRun;
+}
 void QueueAnswer(bool yes) {
     std::lock_guard<std::mutex> hold(State().mutex);
     State().answers.push_back(yes);
@@ -70,10 +78,14 @@ std::vector<BoxRecord> TakeMessageBoxes() {
     return boxes;
 }
 
-const WindowRecord& MainWindowRecord() { return State().window; }
+const WindowRecord& MainWindowRecord() {
+    return State().window;
+}
 
 namespace {
-int32_t PackPoint(int32_t x, int32_t y) { return int32_t((uint32_t(x) & 0xFFFFu) | (uint32_t(y) << 16)); }
+int32_t PackPoint(int32_t x, int32_t y) {
+    return int32_t((uint32_t(x) & 0xFFFFu) | (uint32_t(y) << 16));
+}
 constexpr WindowHandle kMainWindow = 1;
 } // namespace
 
@@ -111,25 +123,20 @@ void ApplyEventsForNextFrame(BackendState& state) {
             state.queue.push_back({kMainWindow, kWmRButtonDown, 2, PackPoint(e.x, e.y)});
             break;
         case EventKind::Wheel:
-            state.queue.push_back({kMainWindow, kWmMouseWheel, uint32_t(e.x) << 16, PackPoint(state.cursorX, state.cursorY)});
+            state.queue.push_back(
+                {kMainWindow, kWmMouseWheel, uint32_t(e.x) << 16, PackPoint(state.cursorX, state.cursorY)});
             break;
         case EventKind::Key:
             state.keys[size_t(e.key)] = e.down;
             if (!e.down) state.queue.push_back({kMainWindow, kWmKeyUp, uint32_t(e.key), 0});
             break;
-        case EventKind::Command:
-            state.queue.push_back({kMainWindow, kWmCommand, uint32_t(e.x), 0});
-            break;
+        case EventKind::Command: state.queue.push_back({kMainWindow, kWmCommand, uint32_t(e.x), 0}); break;
         case EventKind::Activate:
             state.window.minimised = false;
             state.queue.push_back({kMainWindow, kWmActivate, e.x != 0 ? kWaActive : kWaInactive, 0});
             break;
-        case EventKind::Close:
-            state.queue.push_back({kMainWindow, kWmSysCommand, kScClose, 0});
-            break;
-        case EventKind::Answer:
-            state.answers.push_back(e.x != 0);
-            break;
+        case EventKind::Close: state.queue.push_back({kMainWindow, kWmSysCommand, kScClose, 0}); break;
+        case EventKind::Answer: state.answers.push_back(e.x != 0); break;
         }
     }
     if (state.options.frames >= 0 && int64_t(state.nextFrame) >= state.options.frames && !state.destroySent) {
@@ -142,8 +149,12 @@ void ApplyEventsForNextFrame(BackendState& state) {
 
 using headless::State;
 
-FrameMetrics GetFrameMetrics() { return FrameMetrics{3, 3, 22}; }
-Rect GetDesktopRect() { return Rect{0, 0, 1920, 1080}; }
+FrameMetrics GetFrameMetrics() {
+    return FrameMetrics{3, 3, 22};
+}
+Rect GetDesktopRect() {
+    return Rect{0, 0, 1920, 1080};
+}
 
 bool AcquireSingleInstance(const char* title) {
     headless::BackendState& state = State();
@@ -152,7 +163,9 @@ bool AcquireSingleInstance(const char* title) {
     return posix::AcquireInstanceLock(state.options.instanceLockFolder, title);
 }
 
-void ReleaseSingleInstance() { posix::ReleaseInstanceLock(); }
+void ReleaseSingleInstance() {
+    posix::ReleaseInstanceLock();
+}
 
 bool RegisterWindowClass(const char* className) {
     State().window.classRegistered = true;
@@ -160,7 +173,9 @@ bool RegisterWindowClass(const char* className) {
     return true;
 }
 
-void UnregisterWindowClass(const char*) { State().window.classRegistered = false; }
+void UnregisterWindowClass(const char*) {
+    State().window.classRegistered = false;
+}
 
 WindowHandle CreateMainWindow(const char* className, const char*, int32_t outerWidth, int32_t outerHeight) {
     headless::WindowRecord& w = State().window;
@@ -189,7 +204,9 @@ void ShowMainWindow(WindowHandle, ShowKind kind) {
 }
 
 void SetFocus(WindowHandle) {}
-bool IsMinimised(WindowHandle) { return State().window.minimised; }
+bool IsMinimised(WindowHandle) {
+    return State().window.minimised;
+}
 void SetCursorResource(int32_t) {}
 
 bool PeekMessage(WindowMessage* message) {
@@ -208,7 +225,9 @@ bool IsKeyDown(Key key) {
     return State().keys[size_t(key)];
 }
 
-bool IsCtrlDown() { return IsKeyDown(Key::Ctrl); }
+bool IsCtrlDown() {
+    return IsKeyDown(Key::Ctrl);
+}
 
 int32_t ShowMessageBoxNow(WindowHandle, const char* text, const char* caption, uint32_t type) {
     headless::BackendState& state = State();
@@ -251,7 +270,9 @@ void EndLogicFrameWork() {
     if (state.workMs != 0) headless::g_VirtualNow.fetch_add(state.workMs);
 }
 
-bool TraceEnabled() { return State().options.trace; }
+bool TraceEnabled() {
+    return State().options.trace;
+}
 
 void TraceLine(const char* text) {
     std::fprintf(stderr, "%u %s\n", State().currentFrame, SjisToUtf8(text).c_str());

@@ -24,6 +24,7 @@ namespace {
 
 std::mutex g_ListingMutex;
 std::map<std::string, std::vector<std::string>> g_Listings;
+std::string g_FailOpening;
 
 std::string FoldAscii(const std::string& name) {
     std::string out = name;
@@ -90,10 +91,11 @@ bool ResolvePath(const char* path, std::string* hostPath) {
     if (!SplitEnginePath(path, &parts)) return false;
     std::lock_guard<std::mutex> hold(g_ListingMutex);
     std::string folder;
-    for (size_t i = 0; i < parts.size(); ++i) {
+    for (const std::string& part : parts) {
         std::string real;
-        if (!FindInFolder(folder, parts[i], &real)) real = parts[i];
-        folder = folder.empty() ? real : folder + "/" + real;
+        if (!FindInFolder(folder, part, &real)) real = part;
+        if (!folder.empty()) folder += '/';
+        folder += real;
     }
     *hostPath = folder;
     return true;
@@ -118,6 +120,10 @@ File* OpenFileRead(const char* path) {
     if (!ResolvePath(path, &host)) return nullptr;
     struct stat info {};
     if (stat(host.c_str(), &info) != 0 || S_ISDIR(info.st_mode)) return nullptr;
+    {
+        std::lock_guard<std::mutex> hold(g_ListingMutex);
+        if (!g_FailOpening.empty() && host == g_FailOpening) return nullptr;
+    }
     return OpenHost(host, "rb");
 }
 
@@ -137,7 +143,9 @@ size_t WriteFile(File* file, const void* buffer, size_t bytes) {
     return file == nullptr ? 0 : std::fwrite(buffer, 1, bytes, file->handle);
 }
 
-int ReadByte(File* file) { return file == nullptr ? -1 : std::fgetc(file->handle); }
+int ReadByte(File* file) {
+    return file == nullptr ? -1 : std::fgetc(file->handle);
+}
 
 bool SeekFile(File* file, uint64_t offset) {
     return file != nullptr && offset <= uint64_t(LONG_MAX) && std::fseek(file->handle, long(offset), SEEK_SET) == 0;
@@ -217,7 +225,7 @@ std::string SjisToUtf8(const std::string& sjis) {
     bool ascii = std::all_of(sjis.begin(), sjis.end(), [](char c) { return (unsigned char)c < 0x80; });
     if (ascii) return sjis;
     iconv_t cd = iconv_open("UTF-8", "CP932");
-    if (cd == (iconv_t)-1) return sjis;
+    if (cd == (iconv_t)-1) return sjis; // NOLINT(performance-no-int-to-ptr): iconv's failure value
     std::string out;
     size_t i = 0;
     while (i < sjis.size()) {
@@ -247,6 +255,11 @@ std::string posix::ExecutableFolder() {
     std::string path(buffer, size_t(n));
     size_t slash = path.rfind('/');
     return slash == std::string::npos ? std::string() : path.substr(0, slash == 0 ? 1 : slash);
+}
+
+void posix::FailOpeningForTest(const std::string& hostPath) {
+    std::lock_guard<std::mutex> hold(g_ListingMutex);
+    g_FailOpening = hostPath;
 }
 
 void posix::ForgetFolderListings() {

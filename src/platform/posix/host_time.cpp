@@ -7,12 +7,14 @@
 
 namespace platform::posix {
 
-int64_t HostCalendarSeconds() { return int64_t(std::time(nullptr)); }
+int64_t HostCalendarSeconds() {
+    return int64_t(std::time(nullptr));
+}
 
 LocalTime HostLocalTime() {
-    timeval now {};
+    timeval now{};
     gettimeofday(&now, nullptr);
-    std::tm parts {};
+    std::tm parts{};
     time_t seconds = now.tv_sec;
     localtime_r(&seconds, &parts);
     return LocalTime{parts.tm_year + 1900, parts.tm_mon + 1, parts.tm_wday, parts.tm_mday,

@@ -18,6 +18,9 @@ std::string ExecutableFolder();
 // Forgets every cached folder listing (tests that change folders behind the engine's back).
 void ForgetFolderListings();
 
+// Test hook: opening this host path for reading fails although the file is there (an unreadable file).
+void FailOpeningForTest(const std::string& hostPath);
+
 } // namespace platform::posix
 
 #include "platform/clock.h"

@@ -6,6 +6,7 @@
 #include "platform/sdl/sdl_backend.h"
 #include "platform/window.h"
 
+#include <csignal>
 #include <cstdio>
 #include <string>
 
@@ -15,6 +16,14 @@ namespace {
 
 constexpr FrameMetrics kMetrics{3, 3, 22};
 SDL_Window* g_Window = nullptr;
+volatile std::sig_atomic_t g_Terminate = 0;
+bool g_DestroySent = false;
+
+// The first SIGINT or SIGTERM destroys the window (the orderly end); the handler then steps aside, so a second
+// one ends a process that is stuck in a modal box.
+void OnTerminateSignal(int) {
+    g_Terminate = 1;
+}
 
 SDL_Scancode ScancodeOf(Key key) {
     switch (key) {
@@ -52,17 +61,15 @@ bool KeyOfScancode(SDL_Scancode code, Key* key) {
     return false;
 }
 
-int32_t PackPoint(int32_t x, int32_t y) { return int32_t((uint32_t(x) & 0xFFFFu) | (uint32_t(y) << 16)); }
+int32_t PackPoint(int32_t x, int32_t y) {
+    return int32_t((uint32_t(x) & 0xFFFFu) | (uint32_t(y) << 16));
+}
 
 bool Translate(const SDL_Event& e, WindowMessage* m) {
     m->window = WindowHandle(1);
     m->wParam = 0;
     m->lParam = 0;
     switch (e.type) {
-    case SDL_QUIT:
-        // Only a signal from outside raises this (closing the window is a close request): the window is gone.
-        m->kind = kWmDestroy;
-        return true;
     case SDL_WINDOWEVENT:
         switch (e.window.event) {
         case SDL_WINDOWEVENT_CLOSE:
@@ -91,9 +98,12 @@ bool Translate(const SDL_Event& e, WindowMessage* m) {
         return true;
     }
     case SDL_MOUSEBUTTONDOWN:
-        if (e.button.button == SDL_BUTTON_LEFT) m->kind = kWmLButtonDown;
-        else if (e.button.button == SDL_BUTTON_RIGHT) m->kind = kWmRButtonDown;
-        else return false;
+        if (e.button.button == SDL_BUTTON_LEFT)
+            m->kind = kWmLButtonDown;
+        else if (e.button.button == SDL_BUTTON_RIGHT)
+            m->kind = kWmRButtonDown;
+        else
+            return false;
         m->lParam = PackPoint(e.button.x, e.button.y);
         return true;
     case SDL_MOUSEWHEEL: {
@@ -113,6 +123,12 @@ namespace sdl {
 
 bool Init() {
     SDL_SetHint(SDL_HINT_QUIT_ON_LAST_WINDOW_CLOSE, "0");
+    SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
+    struct sigaction action {};
+    action.sa_handler = OnTerminateSignal;
+    action.sa_flags = SA_RESETHAND;
+    sigaction(SIGINT, &action, nullptr);
+    sigaction(SIGTERM, &action, nullptr);
     if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS | SDL_INIT_TIMER) != 0) {
         std::fprintf(stderr, "advengine: cannot open a display: %s\n", SDL_GetError());
         return false;
@@ -126,11 +142,15 @@ void Quit() {
     SDL_Quit();
 }
 
-SDL_Window* MainWindow() { return g_Window; }
+SDL_Window* MainWindow() {
+    return g_Window;
+}
 
 } // namespace sdl
 
-FrameMetrics GetFrameMetrics() { return kMetrics; }
+FrameMetrics GetFrameMetrics() {
+    return kMetrics;
+}
 
 Rect GetDesktopRect() {
     SDL_DisplayMode mode{};
@@ -142,10 +162,14 @@ bool AcquireSingleInstance(const char* title) {
     return posix::AcquireInstanceLock(posix::DefaultRuntimeFolder(), title);
 }
 
-void ReleaseSingleInstance() { posix::ReleaseInstanceLock(); }
+void ReleaseSingleInstance() {
+    posix::ReleaseInstanceLock();
+}
 
 // SDL has no window classes; the single-instance lock stands in for the class test.
-bool RegisterWindowClass(const char*) { return true; }
+bool RegisterWindowClass(const char*) {
+    return true;
+}
 void UnregisterWindowClass(const char*) {}
 
 WindowHandle CreateMainWindow(const char*, const char* caption, int32_t outerWidth, int32_t outerHeight) {
@@ -188,9 +212,16 @@ bool IsMinimised(WindowHandle) {
     return g_Window != nullptr && (SDL_GetWindowFlags(g_Window) & SDL_WINDOW_MINIMIZED) != 0;
 }
 
-void SetCursorResource(int32_t id) { SDL_ShowCursor(id != 0 ? SDL_ENABLE : SDL_DISABLE); }
+void SetCursorResource(int32_t id) {
+    SDL_ShowCursor(id != 0 ? SDL_ENABLE : SDL_DISABLE);
+}
 
 bool PeekMessage(WindowMessage* message) {
+    if (g_Terminate != 0 && !g_DestroySent) {
+        g_DestroySent = true;
+        *message = WindowMessage{WindowHandle(1), kWmDestroy, 0, 0};
+        return true;
+    }
     SDL_Event e;
     while (SDL_PollEvent(&e) != 0)
         if (Translate(e, message)) return true;
@@ -205,7 +236,9 @@ bool IsKeyDown(Key key) {
     return code != SDL_SCANCODE_UNKNOWN && state[code] != 0;
 }
 
-bool IsCtrlDown() { return IsKeyDown(Key::Ctrl); }
+bool IsCtrlDown() {
+    return IsKeyDown(Key::Ctrl);
+}
 
 int32_t ShowMessageBoxNow(WindowHandle, const char* text, const char* caption, uint32_t type) {
     std::string utf8Text = SjisToUtf8(text);
@@ -225,8 +258,8 @@ int32_t ShowMessageBoxNow(WindowHandle, const char* text, const char* caption, u
                       "OK"};
         count = 1;
     }
-    SDL_MessageBoxData data{SDL_MESSAGEBOX_WARNING, g_Window, utf8Caption.c_str(), utf8Text.c_str(), count,
-                            buttons, nullptr};
+    SDL_MessageBoxData data{
+        SDL_MESSAGEBOX_WARNING, g_Window, utf8Caption.c_str(), utf8Text.c_str(), count, buttons, nullptr};
     int answer = kAnswerOk;
     if (SDL_ShowMessageBox(&data, &answer) != 0) {
         // No way to show it (no display server): say it on the terminal and take the first button.
@@ -236,11 +269,15 @@ int32_t ShowMessageBoxNow(WindowHandle, const char* text, const char* caption, u
     return answer < 0 ? buttons[count - 1].buttonid : answer;
 }
 
-std::string GetProgramFolder() { return posix::ExecutableFolder(); }
+std::string GetProgramFolder() {
+    return posix::ExecutableFolder();
+}
 
 void BeginLogicFrame() {}
 void EndLogicFrameWork() {}
-bool TraceEnabled() { return false; }
+bool TraceEnabled() {
+    return false;
+}
 void TraceLine(const char*) {}
 
 } // namespace platform
