@@ -10,15 +10,8 @@
 
 namespace {
 
-class SystemIniTest : public ::testing::Test {
+class SystemIniTest : public fixtures::InTempFolder {
 protected:
-    void SetUp() override {
-        previous_ = platform::GetCurrentFolder();
-        platform::SetCurrentFolder(folder_.path());
-    }
-    void TearDown() override { platform::SetCurrentFolder(previous_); }
-    fixtures::TempFolder folder_;
-    std::string previous_;
 };
 
 TEST_F(SystemIniTest, ReadsEveryFieldOfTheLayout) {

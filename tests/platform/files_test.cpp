@@ -9,20 +9,13 @@
 
 namespace {
 
-class FilesTest : public ::testing::Test {
+class FilesTest : public fixtures::InTempFolder {
 protected:
-    void SetUp() override {
-        previous_ = platform::GetCurrentFolder();
-        platform::SetCurrentFolder(folder_.path());
-    }
-    void TearDown() override { platform::SetCurrentFolder(previous_); }
     std::string ReadName(const char* path) {
         std::vector<uint8_t> bytes;
         if (!platform::ReadWholeFile(path, &bytes)) return "(none)";
         return std::string(bytes.begin(), bytes.end());
     }
-    fixtures::TempFolder folder_;
-    std::string previous_;
 };
 
 TEST_F(FilesTest, ResolvesGameNamesWithoutCase) {

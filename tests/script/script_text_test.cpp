@@ -189,17 +189,13 @@ TEST_F(ScriptTextTest, SavedCursorIsRestoredOnce) {
     EXPECT_FALSE(g_SavedScriptCursor.valid);
 }
 
-class ScriptLoadTest : public ::testing::Test {
+class ScriptLoadTest : public fixtures::InTempFolder {
 protected:
     void SetUp() override {
+        fixtures::InTempFolder::SetUp();
         platform::headless::ResetBackend();
-        previous_ = platform::GetCurrentFolder();
-        platform::SetCurrentFolder(folder_.path());
         g_ExitRequested = 0;
     }
-    void TearDown() override { platform::SetCurrentFolder(previous_); }
-    fixtures::TempFolder folder_;
-    std::string previous_;
 };
 
 TEST_F(ScriptLoadTest, ReadsBothTextsUnscrambled) {

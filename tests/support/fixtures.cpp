@@ -2,6 +2,7 @@
 
 #include "lib/sjis.h"
 #include "lib/system_ini_writer.h"
+#include "platform/files.h"
 #include "script/script_text.h"
 
 #include <gtest/gtest.h>
@@ -44,6 +45,13 @@ void TempFolder::WriteText(const std::string& name, const std::string& text) con
 bool TempFolder::Exists(const std::string& name) const {
     return fs::exists(File(name));
 }
+
+void InTempFolder::SetUp() {
+    previous_ = platform::GetCurrentFolder();
+    ASSERT_TRUE(platform::SetCurrentFolder(folder_.path()));
+}
+
+void InTempFolder::TearDown() { platform::SetCurrentFolder(previous_); }
 
 std::string Sjis(const std::string& utf8) {
     std::string out;

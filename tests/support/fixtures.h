@@ -2,6 +2,8 @@
 #pragma once
 #include "lib/archive_writer.h"
 
+#include <gtest/gtest.h>
+
 #include <string>
 #include <vector>
 
@@ -22,6 +24,17 @@ public:
 
 private:
     std::string path_;
+};
+
+// A test that runs with a fresh temporary folder as the current folder.
+class InTempFolder : public ::testing::Test {
+protected:
+    void SetUp() override;
+    void TearDown() override;
+    TempFolder folder_;
+
+private:
+    std::string previous_;
 };
 
 // Shift-JIS of a UTF-8 text (the test fails on a text CP932 cannot hold).
