@@ -4,7 +4,7 @@
 #include "platform/files.h"
 
 #include <cstring>
-#include <memory>
+#include <vector>
 
 char g_GameTitle[48];
 char g_SystemIniString1[48];
@@ -16,45 +16,53 @@ char g_SoundChannelLabels[3][256];
 
 namespace {
 
-// A file that ends early reads as zero bytes from its end, so no end-of-file value lands in a field.
-uint8_t NextByte(platform::File* file) {
-    int c = platform::ReadByte(file);
-    return c < 0 ? 0 : uint8_t(c);
-}
+// Bytes of the file in order; past its end they read as zero, so no end-of-file value lands in a field.
+struct IniReader {
+    const uint8_t* bytes;
+    size_t size;
+    size_t at;
+    bool more() const { return at < size; }
+    uint8_t next() { return at < size ? bytes[at++] : uint8_t(0); }
+};
 
-int32_t ReadLength(platform::File* file) {
+int32_t ReadLength(IniReader& in) {
     uint32_t v = 0;
-    for (int i = 0; i < 4; ++i) v = v * 10u + (uint32_t(NextByte(file)) - uint32_t('0'));
+    for (int i = 0; i < 4; ++i) v = v * 10u + (uint32_t(in.next()) - uint32_t('0'));
     return int32_t(v);
 }
 
 // Reads `length` scrambled bytes and keeps the first 47; the rest are read so later fields keep their offsets.
-void ReadScrambled(platform::File* file, int32_t length, char (&out)[48]) {
+void ReadScrambled(IniReader& in, int32_t length, char (&out)[48]) {
     std::memset(out, 0, sizeof out);
-    for (int32_t i = 0; i < length; ++i) {
-        int c = platform::ReadByte(file);
-        if (i < 47) out[i] = c < 0 ? char(0) : char(uint8_t(c) ^ kSystemIniKey);
+    for (int32_t i = 0; i < length && in.more(); ++i) {
+        char c = char(in.next() ^ kSystemIniKey);
+        if (i < 47) out[i] = c;
     }
 }
 
 } // namespace
 
 bool ReadSystemIni() {
-    std::unique_ptr<platform::File, platform::FileCloser> file(platform::OpenFileRead("System.ini"));
-    if (!file) return false;
-    ReadScrambled(file.get(), ReadLength(file.get()), g_SystemIniString1);
-    ReadScrambled(file.get(), ReadLength(file.get()), g_GameTitle);
+    std::vector<uint8_t> bytes;
+    if (!platform::ReadWholeFile("System.ini", &bytes)) return false;
+    ParseSystemIni(bytes.data(), bytes.size());
+    return true;
+}
+
+void ParseSystemIni(const uint8_t* bytes, size_t size) {
+    IniReader in{bytes, size, 0};
+    ReadScrambled(in, ReadLength(in), g_SystemIniString1);
+    ReadScrambled(in, ReadLength(in), g_GameTitle);
     // The frame is always 800x600: a size byte of 0 (640x480 in the original) selects it too.
-    g_ScreenSizeByte = NextByte(file.get());
+    g_ScreenSizeByte = in.next();
     g_ScreenWidth = 800;
     g_ScreenHeight = 600;
-    NextByte(file.get());
+    in.next();
     std::memset(g_SoundChannelLabels, 0, sizeof g_SoundChannelLabels);
     for (int k = 0; k < 48; ++k)
-        for (int label = 0; label < 3; ++label) g_SoundChannelLabels[label][k] = char(NextByte(file.get()));
+        for (auto& label : g_SoundChannelLabels) label[k] = char(in.next());
     std::memset(g_WindowTitle, 0, sizeof g_WindowTitle);
     std::memcpy(g_WindowTitle, g_GameTitle, sizeof g_GameTitle);
-    return true;
 }
 
 int32_t GetScreenWidth() {

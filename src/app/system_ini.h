@@ -1,5 +1,6 @@
 // The start-up settings file: title, screen size and the three voice-channel labels.
 #pragma once
+#include <cstddef>
 #include <cstdint>
 
 extern char g_GameTitle[48];
@@ -12,6 +13,8 @@ extern char g_SoundChannelLabels[3][256];
 
 // False when System.ini cannot be opened (no message).
 bool ReadSystemIni();
+// The same from the file's bytes (a file that ends early reads as zero bytes from its end).
+void ParseSystemIni(const uint8_t* bytes, size_t size);
 int32_t GetScreenWidth();
 int32_t GetScreenHeight();
 // Byte `position` of the file's title; 0 past its end.
