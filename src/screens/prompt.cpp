@@ -1,9 +1,23 @@
 #include "screens/prompt.h"
 
+#include "archive/image_archive.h"
 #include "common/state.h"
+#include "render/layers.h"
 
 // Stub until the prompt issue: the quit prompt answers Yes at once; the other prompts do not open.
 bool OpenConfirmPrompt(int32_t kind, int32_t) {
     if (kind == kPromptQuit) g_ExitRequested = 1;
+    return true;
+}
+
+namespace {
+constexpr int32_t kPromptArtworkEntry = 29;
+} // namespace
+
+// Until the prompt is built only its artwork is loaded; its other buffers come with it.
+bool CreatePromptBuffers() {
+    return ReadScreenImage(g_PromptArtwork, 0, kPromptArtworkEntry);
+}
+bool FreePromptBuffers() {
     return true;
 }

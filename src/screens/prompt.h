@@ -6,3 +6,7 @@ constexpr int32_t kPromptTitle = 1;
 constexpr int32_t kPromptQuit = 2;
 
 bool OpenConfirmPrompt(int32_t kind, int32_t argument);
+
+// Loads the prompt's artwork (entry 29 of the background archive) into `g_PromptArtwork`.
+bool CreatePromptBuffers();
+bool FreePromptBuffers();

@@ -2,7 +2,7 @@
 
 #include "archive/file_keys.h"
 #include "common/index_digits.h"
-#include "common/message_box.h"
+#include "common/missing_file.h"
 #include "common/state.h"
 #include "common/text_copy.h"
 #include "script/cmd_flags.h"
@@ -25,9 +25,6 @@ int32_t g_MessageIndex;
 
 namespace {
 
-constexpr const char* kMissingCaption = "\x83t\x83@\x83"
-                                        "C\x83\x8b\x82\xaa\x91\xb6\x8d\xdd\x82\xb5\x82\xdc\x82\xb9\x82\xf1\x81"
-                                        "B"; // ファイルが存在しません。
 constexpr const char* kMissingFound = "\x83G\x83\x89\x81[\x83R\x81[\x83h[0x18579502]"; // エラーコード[0x18579502]
 constexpr const char* kMissingNotFound = "\x83G\x83\x89\x81[\x83R\x81[\x83h[0x08579502]"; // エラーコード[0x08579502]
 
@@ -36,8 +33,7 @@ bool LoadOneScriptText(const char* path, ScriptText* text) {
     bool found = platform::FindFileSize(path, &size);
     std::unique_ptr<platform::File, platform::FileCloser> file(platform::OpenFileRead(path));
     if (!file) {
-        g_ExitRequested = 1;
-        ShowMessageBox(found && size != 0 ? kMissingFound : kMissingNotFound, kMissingCaption, kMbOk);
+        ReportMissingFile(found && size != 0 ? kMissingFound : kMissingNotFound);
         text->bytes.clear();
         return false;
     }

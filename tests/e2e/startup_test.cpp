@@ -82,6 +82,17 @@ TEST(Startup, MissingFilesEndTheStartWithTheirCodes) {
     }
 }
 
+TEST(Startup, AMissingArchiveDuringStartUpEndsTheGameBeforeItsFirstFrame) {
+    TempFolder game;
+    fixtures::WriteGame(game, {"%Step(1);%Game_END(1);"}, {""});
+    ASSERT_EQ(::unlink(game.File("Data00.odn").c_str()), 0);
+    auto run = RunHeadless({"--trace", game.path()});
+    EXPECT_EQ(run.exitCode, 0);
+    EXPECT_EQ(Lines(run.err),
+              std::vector<std::string>{"0 box \"ファイルが存在しません。\" \"エラーコード[0x18568700]\""})
+        << "the box, and not one statement";
+}
+
 TEST(Startup, TheProgramFolderServesWhenTheCurrentOneHasNoSettings) {
     TempFolder elsewhere, program;
     fixtures::WriteGame(program, {"%FromProgramFolder();%Game_END(1);"}, {""});

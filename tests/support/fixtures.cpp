@@ -51,7 +51,9 @@ void InTempFolder::SetUp() {
     ASSERT_TRUE(platform::SetCurrentFolder(folder_.path()));
 }
 
-void InTempFolder::TearDown() { platform::SetCurrentFolder(previous_); }
+void InTempFolder::TearDown() {
+    platform::SetCurrentFolder(previous_);
+}
 
 std::string Sjis(const std::string& utf8) {
     std::string out;
@@ -69,6 +71,8 @@ void WriteGame(const TempFolder& folder, const std::vector<std::string>& sysScri
     for (const std::string& s : advScripts) adv.push_back(Sjis(s));
     folder.Write("data02.odn", BuildScriptArchive(sys));
     folder.Write("data03.odn", BuildScriptArchive(adv));
+    // Start-up reads the prompt's artwork, entry 29 of the backgrounds: empty entries draw nothing.
+    folder.Write("Data00.odn", BuildIndexedArchive(std::vector<Bytes>(30), OffsetBase::IndexEnd));
 }
 
 namespace {

@@ -40,7 +40,8 @@ private:
 // Shift-JIS of a UTF-8 text (the test fails on a text CP932 cannot hold).
 std::string Sjis(const std::string& utf8);
 
-// A game folder with System.ini and both script archives (scripts as UTF-8, one per script number).
+// A game folder with System.ini, both script archives (scripts as UTF-8, one per script number) and a
+// background archive of 30 empty entries.
 void WriteGame(const TempFolder& folder, const std::vector<std::string>& sysScripts,
                const std::vector<std::string>& advScripts, const std::string& title = "fixture game");
 

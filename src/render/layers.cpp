@@ -1,0 +1,70 @@
+#include "render/layers.h"
+
+#include <new>
+
+uint8_t* g_BackgroundLayer;
+uint8_t* g_PartsImage;
+uint8_t* g_IncomingLayer;
+uint8_t* g_PartsMask;
+uint8_t* g_NameTemplateImage;
+uint8_t* g_NameTemplateMask;
+uint8_t* g_ScratchLayer;
+uint8_t* g_GlyphCanvas;
+uint8_t* g_MenuPartsImage;
+uint8_t* g_MenuPartsMask;
+uint8_t* g_CharacterImage0;
+uint8_t* g_CharacterMask0;
+uint8_t* g_CharacterMask1;
+uint8_t* g_CharacterImage1;
+uint8_t* g_GlyphMask;
+uint8_t* g_PackedPictureBuffer;
+uint8_t* g_FrameBuffer;
+uint8_t* g_RuleImage;
+uint8_t* g_PromptArtwork;
+uint8_t* g_PackedImageBuffer;
+
+namespace {
+
+struct LayerSlot {
+    uint8_t** buffer;
+    size_t bytes;
+};
+
+const LayerSlot kLayers[] = {
+    {&g_BackgroundLayer, kLayerBytes},     {&g_PartsImage, kLayerBytes},
+    {&g_IncomingLayer, kLayerBytes},       {&g_PartsMask, kLayerBytes},
+    {&g_NameTemplateImage, kLayerBytes},   {&g_NameTemplateMask, kLayerBytes},
+    {&g_ScratchLayer, kScratchLayerBytes}, {&g_GlyphCanvas, kGlyphPlaneBytes},
+    {&g_MenuPartsImage, kLayerBytes},      {&g_MenuPartsMask, kLayerBytes},
+    {&g_CharacterImage0, kLayerBytes},     {&g_CharacterMask0, kLayerBytes},
+    {&g_CharacterMask1, kLayerBytes},      {&g_CharacterImage1, kLayerBytes},
+    {&g_GlyphMask, kGlyphPlaneBytes},      {&g_PackedPictureBuffer, kPackedPictureBytes},
+    {&g_FrameBuffer, kLayerBytes},         {&g_RuleImage, kLayerBytes},
+    {&g_PromptArtwork, kLayerBytes},
+};
+
+} // namespace
+
+bool AllocateLayers() {
+    for (const LayerSlot& slot : kLayers) {
+        if (*slot.buffer != nullptr) continue;
+        *slot.buffer = new (std::nothrow) uint8_t[slot.bytes]();
+        if (*slot.buffer == nullptr) {
+            FreeLayers();
+            return false;
+        }
+    }
+    return true;
+}
+
+void FreeLayers() {
+    for (const LayerSlot& slot : kLayers) {
+        delete[] * slot.buffer;
+        *slot.buffer = nullptr;
+    }
+}
+
+uint8_t* PackedImageBuffer() {
+    if (g_PackedImageBuffer == nullptr) g_PackedImageBuffer = new (std::nothrow) uint8_t[kPackedImageBytes];
+    return g_PackedImageBuffer;
+}
