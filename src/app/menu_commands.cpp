@@ -3,6 +3,4 @@
 int32_t g_PendingLoadSlot;
 
 // Stub until the menu-command issue: no command has an effect yet.
-bool HandleMenuCommand(platform::WindowHandle, uint32_t) {
-    return true;
-}
+bool HandleMenuCommand(platform::WindowHandle, uint32_t) { return true; }

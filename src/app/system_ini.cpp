@@ -65,12 +65,8 @@ void ParseSystemIni(const uint8_t* bytes, size_t size) {
     std::memcpy(g_WindowTitle, g_GameTitle, sizeof g_GameTitle);
 }
 
-int32_t GetScreenWidth() {
-    return g_ScreenWidth;
-}
-int32_t GetScreenHeight() {
-    return g_ScreenHeight;
-}
+int32_t GetScreenWidth() { return g_ScreenWidth; }
+int32_t GetScreenHeight() { return g_ScreenHeight; }
 
 uint8_t GetGameTitleChar(int32_t position) {
     if (position < 0 || position >= int32_t(sizeof g_GameTitle)) return 0;

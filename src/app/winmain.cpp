@@ -71,12 +71,8 @@ void RunScriptStep() {
 
 } // namespace
 
-platform::WindowHandle GetMainWindow() {
-    return g_MainWindow;
-}
-platform::InstanceHandle GetAppInstance() {
-    return g_AppInstance;
-}
+platform::WindowHandle GetMainWindow() { return g_MainWindow; }
+platform::InstanceHandle GetAppInstance() { return g_AppInstance; }
 
 void ApplyOptionDefaults() {
     g_FullScreen = 0;
@@ -199,6 +195,8 @@ bool ShutdownGame(platform::WindowHandle window) {
         FreeCharacterLayers();
         DestroyTextRenderer();
     }
+    // The render thread stopped under the lock; it can only be waited for once the lock is free.
+    JoinRenderThread();
     FreeFullLogScreen();
     ReleaseDirect3D();
     DeleteStateLock();

@@ -3,9 +3,7 @@
 #include <cstdint>
 
 // Script archives and the screen-script archive: byte i of the file is XORed with a value of its offset alone.
-constexpr uint8_t ScriptArchiveKey(uint32_t offset) {
-    return uint8_t((offset * 0x1Fu + 0x5Au) & 0xFFu);
-}
+constexpr uint8_t ScriptArchiveKey(uint32_t offset) { return uint8_t((offset * 0x1Fu + 0x5Au) & 0xFFu); }
 
 // System.ini: both scrambled strings use this one byte.
 constexpr uint8_t kSystemIniKey = 0x39;

@@ -29,9 +29,7 @@ constexpr uint8_t kBoth = kClearedByFullReset | kClearedBySceneReset;
 constexpr uint8_t kFull = kClearedByFullReset;
 
 #define RESET_TARGET(object, by)                                                                                       \
-    ResetTarget {                                                                                                      \
-#object, &(object), sizeof(object), by                                                                         \
-    }
+    ResetTarget { #object, &(object), sizeof(object), by }
 
 // In the order of the full reset.
 const ResetTarget kResetTargets[] = {

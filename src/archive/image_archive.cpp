@@ -186,17 +186,13 @@ bool StartBackgroundPreload(int32_t entry) {
     return true;
 }
 
-bool BackgroundPreloadDone() {
-    return g_PreloadDone;
-}
+bool BackgroundPreloadDone() { return g_PreloadDone; }
 
 void JoinBackgroundPreload() {
     if (g_PreloadThread.joinable()) g_PreloadThread.join();
 }
 
-const uint8_t* BackgroundPreloadPicture() {
-    return g_PreloadPicture;
-}
+const uint8_t* BackgroundPreloadPicture() { return g_PreloadPicture; }
 
 void FreeBackgroundPreload() {
     JoinBackgroundPreload();

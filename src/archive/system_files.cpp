@@ -15,9 +15,5 @@ uint8_t g_MovieLoopFlag;
 uint8_t g_QuickSaveExists;
 
 // Stubs until the option-file issue: nothing is read (the defaults apply) and nothing is written.
-SystemFilesResult LoadSystemFiles() {
-    return SystemFilesResult{false, false};
-}
-bool SaveSystemFiles() {
-    return true;
-}
+SystemFilesResult LoadSystemFiles() { return SystemFilesResult{false, false}; }
+bool SaveSystemFiles() { return true; }

@@ -20,9 +20,7 @@ std::deque<QueuedBox> g_QueuedBoxes;
 std::thread::id g_BoxThread = std::this_thread::get_id();
 } // namespace
 
-void SetMessageBoxThread() {
-    g_BoxThread = std::this_thread::get_id();
-}
+void SetMessageBoxThread() { g_BoxThread = std::this_thread::get_id(); }
 
 int32_t ShowMessageBox(const char* text, const char* caption, uint32_t type) {
     // Boxes are modal on the main thread only; from anywhere else, or under the lock, they wait in the queue.

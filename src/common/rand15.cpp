@@ -6,9 +6,7 @@ namespace {
 std::atomic<uint32_t> g_RandState{1};
 }
 
-void SeedRand15(uint32_t seed) {
-    g_RandState.store(seed);
-}
+void SeedRand15(uint32_t seed) { g_RandState.store(seed); }
 
 int32_t Rand15() {
     uint32_t old = g_RandState.load();

@@ -12,9 +12,7 @@ thread_local int t_Depth = 0;
 void CreateStateLock() {}
 void DeleteStateLock() {}
 
-bool StateLockHeldHere() {
-    return t_Depth > 0;
-}
+bool StateLockHeldHere() { return t_Depth > 0; }
 
 void LockState() {
     g_StateLock.lock();
@@ -28,9 +26,5 @@ void UnlockState() {
     if (t_Depth == 0) FlushQueuedMessageBoxes();
 }
 
-StateLockGuard::StateLockGuard() {
-    LockState();
-}
-StateLockGuard::~StateLockGuard() {
-    UnlockState();
-}
+StateLockGuard::StateLockGuard() { LockState(); }
+StateLockGuard::~StateLockGuard() { UnlockState(); }

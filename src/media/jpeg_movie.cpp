@@ -1,9 +1,5 @@
 #include "media/jpeg_movie.h"
 
 // Stubs until the JPEG-movie issue: no movie is ever open.
-bool CloseJpegMovie() {
-    return true;
-}
-bool TickJpegMovieCounters() {
-    return true;
-}
+bool CloseJpegMovie() { return true; }
+bool TickJpegMovieCounters() { return true; }

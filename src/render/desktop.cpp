@@ -15,21 +15,17 @@ bool ReadDesktopResolution() {
     return true;
 }
 
-int GetDesktopWidth() {
-    return g_DesktopWidth;
-}
-int GetDesktopHeight() {
-    return g_DesktopHeight;
-}
+int GetDesktopWidth() { return g_DesktopWidth; }
+int GetDesktopHeight() { return g_DesktopHeight; }
 
 // 4:3 and 5:4 desktops are the standard ones.
 bool IsDesktopStandardAspect() {
     return g_DesktopWidth * 3 == g_DesktopHeight * 4 || g_DesktopWidth * 4 == g_DesktopHeight * 5;
 }
 
-bool SaveOtherWindowPlacements() {
-    return true;
-}
-bool BeginFullScreenDesktop() {
-    return true;
-}
+bool SaveOtherWindowPlacements() { return true; }
+bool BeginFullScreenDesktop() { return true; }
+
+// Stubs until the desktop issue: the device presents every frame.
+bool PresentFrameGdi() { return true; }
+bool PresentFrameGdiPartial() { return true; }

@@ -7,3 +7,6 @@ int GetDesktopHeight();
 bool IsDesktopStandardAspect();
 bool SaveOtherWindowPlacements();
 bool BeginFullScreenDesktop();
+// The presentation without the device: the whole frame, or all but the windowed movie's rectangle.
+bool PresentFrameGdi();
+bool PresentFrameGdiPartial();

@@ -12,3 +12,5 @@ bool InitDirect3D(platform::WindowHandle window, int32_t width, int32_t height, 
 bool SwitchDirect3DScreenMode(platform::WindowHandle window, bool fullScreen, bool stretched, float width,
                               float height);
 bool ReleaseDirect3D();
+// Shows a composed frame (a layer) in the window.
+bool PresentFrameDirect3D(const uint8_t* frame);

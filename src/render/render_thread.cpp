@@ -1,20 +1,127 @@
 #include "render/render_thread.h"
 
 #include "archive/image_archive.h"
+#include "common/state.h"
+#include "common/state_lock.h"
+#include "platform/clock.h"
+#include "platform/runner.h"
+#include "render/adv_compositor.h"
+#include "render/desktop.h"
 #include "render/layers.h"
+#include "render/presenter.h"
+#include "scene/effects.h"
+#include "screens/choice_window.h"
+#include "screens/custom_menu.h"
+#include "screens/flowchart.h"
+#include "screens/full_log.h"
+#include "screens/hotspot_menu.h"
+#include "screens/option_screen.h"
 #include "screens/prompt.h"
+#include "screens/save_menu.h"
 
-// The layers and the prompt's buffers exist from here to the shut-down; the render thread comes with the
-// compositor.
+#include <atomic>
+#include <thread>
+
+namespace {
+
+constexpr int32_t kModeWindowedMovie = 25;
+
+std::thread g_RenderThread;
+// Set by the shut-down under the lock; the thread tests it each time it has taken the lock.
+std::atomic<bool> g_RenderStop{false};
+
+void ComposeByMode(int32_t mode) {
+    if (mode < kModeOptionScreen) return void(ComposeAdvFrame());
+    switch (mode) {
+    case kModeOptionScreen: ComposeOptionScreen(); break;
+    case kModeFullScreenMovie: break; // only the movie texture is presented
+    case 54:
+    case 55:
+    case 56:
+    case 58:
+    case 59: ComposeChartScreen(); break;
+    case kModeMessageLog: ComposeFullLogScreen(); break;
+    case 61:
+    case 62: ComposeProcessMenu(); break;
+    case kModeChoiceWindow: ComposeSelectScreen(); break;
+    case kModeCustomMenu: ComposeCustomMenu(); break;
+    case kModePrompt: ComposePromptScreen(); break;
+    default: DrawSaveMenu(); break; // 51, 52, 57, 65 to 69 and above 70
+    }
+}
+
+void Present(int32_t mode) {
+    if (g_RenderActive != 0) {
+        if (g_UseDirect3D != 0)
+            PresentFrameDirect3D(g_FrameBuffer);
+        else if (mode == kModeWindowedMovie && g_Effects[14].kind != 0)
+            PresentFrameGdiPartial();
+        else
+            PresentFrameGdi();
+    } else if (mode == kModeFullScreenMovie) {
+        PresentFrameDirect3D(g_FrameBuffer);
+    }
+}
+
+// True when the frame was drawn; false once the thread is to stop.
+bool ComposeAndPresent(uint32_t* started) {
+    StateLockGuard hold;
+    if (g_RenderStop) return false;
+    *started = platform::TimeGetTime();
+    int32_t mode = g_GameMode;
+    ComposeByMode(mode);
+    Present(mode);
+    return true;
+}
+
+void RenderThreadProc() {
+    while (!g_RenderStop) {
+        if (g_RenderActive == 0) {
+            platform::Sleep(1);
+            continue;
+        }
+        uint32_t t0 = 0;
+        if (!ComposeAndPresent(&t0)) return;
+        int32_t left = int32_t(t0 + kFramePeriodMs - platform::TimeGetTime());
+        platform::Sleep(left > 0 ? uint32_t(left) : 0u);
+    }
+}
+
+// The headless backend's step after each logic frame: the thread's work without its pacing.
+void RenderOnLogicFrame() {
+    if (g_RenderActive == 0 || g_RenderStop) return;
+    uint32_t t0 = 0;
+    ComposeAndPresent(&t0);
+}
+
+} // namespace
+
 bool InitSoftwareRenderer(platform::WindowHandle) {
     if (!AllocateLayers()) return false;
+    g_RenderStop = false;
+    if (platform::RendersOnLogicFrames())
+        platform::SetLogicFrameRenderer(&RenderOnLogicFrame);
+    else
+        g_RenderThread = std::thread(RenderThreadProc);
     CreatePromptBuffers();
     return true;
 }
 
 bool ShutdownSoftwareRenderer(platform::WindowHandle) {
+    // The caller holds the lock, so the thread is asleep or waiting for it: it sees the flag before it draws.
+    g_RenderStop = true;
+    platform::SetLogicFrameRenderer(nullptr);
     FreeBackgroundPreload();
     FreePromptBuffers();
     FreeLayers();
     return true;
+}
+
+void JoinRenderThread() {
+    if (g_RenderThread.joinable()) g_RenderThread.join();
+}
+
+void RenderOneFrame() {
+    uint32_t t0 = 0;
+    ComposeAndPresent(&t0);
 }

@@ -1,6 +1,4 @@
 #include "scene/characters.h"
 
 // Stub until the characters issue: no layer is ever allocated.
-bool FreeCharacterLayers() {
-    return true;
-}
+bool FreeCharacterLayers() { return true; }

@@ -1,6 +1,4 @@
 #include "scene/frame_update.h"
 
 // Stub until the first-scene issue: nothing changes from frame to frame.
-bool UpdateFrame() {
-    return true;
-}
+bool UpdateFrame() { return true; }

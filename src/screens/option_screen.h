@@ -10,3 +10,5 @@ struct OptionReturnState {
     int32_t activeEffect;
 };
 extern OptionReturnState g_OptionReturnState;
+
+bool ComposeOptionScreen();

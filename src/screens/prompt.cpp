@@ -15,9 +15,8 @@ constexpr int32_t kPromptArtworkEntry = 29;
 } // namespace
 
 // Until the prompt is built only its artwork is loaded; its other buffers come with it.
-bool CreatePromptBuffers() {
-    return ReadScreenImage(g_PromptArtwork, 0, kPromptArtworkEntry);
-}
-bool FreePromptBuffers() {
-    return true;
-}
+bool CreatePromptBuffers() { return ReadScreenImage(g_PromptArtwork, 0, kPromptArtworkEntry); }
+bool FreePromptBuffers() { return true; }
+
+// Stub until the prompt issue: the frame keeps what it holds.
+bool ComposePromptScreen() { return true; }

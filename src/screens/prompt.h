@@ -10,3 +10,4 @@ bool OpenConfirmPrompt(int32_t kind, int32_t argument);
 // Loads the prompt's artwork (entry 29 of the background archive) into `g_PromptArtwork`.
 bool CreatePromptBuffers();
 bool FreePromptBuffers();
+bool ComposePromptScreen();

@@ -1,6 +1,4 @@
 #include "screens/sound_dialogs.h"
 
 // Stub until the dialogs issue: there is no debug panel to refresh.
-bool RefreshDebugPanel() {
-    return true;
-}
+bool RefreshDebugPanel() { return true; }

@@ -8,9 +8,7 @@ int32_t g_LongCounters[10];
 uint8_t g_UnlockFlags[kUnlockRows][kUnlockColumns];
 uint8_t g_ReadFlags[kReadFlagScenes * kReadFlagMessages];
 
-uint8_t GetFlag(int32_t index) {
-    return index >= 0 && index < kFlagCount ? g_Flags[index] : 0;
-}
+uint8_t GetFlag(int32_t index) { return index >= 0 && index < kFlagCount ? g_Flags[index] : 0; }
 
 void SetFlagValue(int32_t index, uint8_t value) {
     if (index >= 0 && index < kFlagCount) g_Flags[index] = value;
@@ -41,6 +39,4 @@ void SetReadFlag(int32_t scene, int32_t message, uint8_t value) {
     if (ReadInRange(scene, message)) g_ReadFlags[scene * kReadFlagMessages + message] = value;
 }
 
-bool IsCurrentMessageRead() {
-    return GetReadFlag(g_SceneNumber, g_MessageIndex) != 0;
-}
+bool IsCurrentMessageRead() { return GetReadFlag(g_SceneNumber, g_MessageIndex) != 0; }

@@ -264,6 +264,4 @@ AdvCommandHandler FindAdvCommand(const char* name) {
     return it != sorted.end() && std::strcmp((*it)->name, name) == 0 ? (*it)->handler : nullptr;
 }
 
-int32_t CommandNotYetBuilt(CommandArguments&) {
-    return kCommandStop;
-}
+int32_t CommandNotYetBuilt(CommandArguments&) { return kCommandStop; }

@@ -69,9 +69,7 @@ bool FlagTestHolds(const CommandArguments& args) {
 
 } // namespace
 
-const ScriptText& ScriptTextOf(uint8_t which) {
-    return which == kAdvText ? g_AdvScriptText : g_SysScriptText;
-}
+const ScriptText& ScriptTextOf(uint8_t which) { return which == kAdvText ? g_AdvScriptText : g_SysScriptText; }
 
 int ScriptByteAt(const ScriptCursor& cursor) {
     const std::vector<uint8_t>& bytes = ScriptTextOf(cursor.text).bytes;
@@ -93,9 +91,7 @@ bool SelectScriptText(uint8_t which) {
     return true;
 }
 
-uint8_t IsAdvScriptSelected() {
-    return g_AdvScriptSelected;
-}
+uint8_t IsAdvScriptSelected() { return g_AdvScriptSelected; }
 
 bool FreeScriptTexts() {
     g_SysScriptText.bytes = std::vector<uint8_t>();
@@ -122,18 +118,14 @@ bool JumpToScript(int32_t n) {
     return true;
 }
 
-bool SkipScriptCommands(int32_t n) {
-    return SkipPast('%', n);
-}
+bool SkipScriptCommands(int32_t n) { return SkipPast('%', n); }
 
 bool SetScriptCursor(const ScriptCursor& position) {
     g_ScriptCursor = position;
     return true;
 }
 
-bool SkipToNthChar(uint8_t ch, int32_t n) {
-    return SkipPast(ch, n);
-}
+bool SkipToNthChar(uint8_t ch, int32_t n) { return SkipPast(ch, n); }
 
 int32_t FindCheckpoint(int32_t k) {
     ScriptCursor at = g_ScriptCursor;

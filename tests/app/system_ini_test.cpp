@@ -87,8 +87,6 @@ TEST_F(SystemIniTest, ATruncatedFileReadsZeroBytesFromItsEnd) {
     }
 }
 
-TEST_F(SystemIniTest, AMissingFileIsRefused) {
-    EXPECT_FALSE(ReadSystemIni());
-}
+TEST_F(SystemIniTest, AMissingFileIsRefused) { EXPECT_FALSE(ReadSystemIni()); }
 
 } // namespace

@@ -30,9 +30,7 @@ Picture Screen(uint8_t tag) {
     return p;
 }
 
-Bytes Plane(const Picture& p) {
-    return p.colour;
-}
+Bytes Plane(const Picture& p) { return p.colour; }
 
 Bytes MaskPlane(const Picture& p) {
     Bytes mask;

@@ -42,18 +42,14 @@ void TempFolder::WriteText(const std::string& name, const std::string& text) con
     Write(name, Bytes(text.begin(), text.end()));
 }
 
-bool TempFolder::Exists(const std::string& name) const {
-    return fs::exists(File(name));
-}
+bool TempFolder::Exists(const std::string& name) const { return fs::exists(File(name)); }
 
 void InTempFolder::SetUp() {
     previous_ = platform::GetCurrentFolder();
     ASSERT_TRUE(platform::SetCurrentFolder(folder_.path()));
 }
 
-void InTempFolder::TearDown() {
-    platform::SetCurrentFolder(previous_);
-}
+void InTempFolder::TearDown() { platform::SetCurrentFolder(previous_); }
 
 std::string Sjis(const std::string& utf8) {
     std::string out;

@@ -7,17 +7,11 @@
 
 namespace {
 
-size_t Index(const Picture& p, int32_t x, int32_t y) {
-    return size_t(p.height - 1 - y) * size_t(p.width) + size_t(x);
-}
+size_t Index(const Picture& p, int32_t x, int32_t y) { return size_t(p.height - 1 - y) * size_t(p.width) + size_t(x); }
 
-uint8_t Mix(uint8_t a, uint8_t b, double t) {
-    return uint8_t(std::lround(a + (b - a) * std::clamp(t, 0.0, 1.0)));
-}
+uint8_t Mix(uint8_t a, uint8_t b, double t) { return uint8_t(std::lround(a + (b - a) * std::clamp(t, 0.0, 1.0))); }
 
-Rgb MixRgb(Rgb a, Rgb b, double t) {
-    return Rgb{Mix(a.r, b.r, t), Mix(a.g, b.g, t), Mix(a.b, b.b, t)};
-}
+Rgb MixRgb(Rgb a, Rgb b, double t) { return Rgb{Mix(a.r, b.r, t), Mix(a.g, b.g, t), Mix(a.b, b.b, t)}; }
 
 // Puts a shape's colour over the pixel by its coverage: colour mixes, alpha grows.
 void Cover(Picture* p, int32_t x, int32_t y, Rgb c, uint8_t alpha, double coverage) {
@@ -81,9 +75,7 @@ Rgb GetPixel(const Picture& p, int32_t x, int32_t y) {
     return Rgb{p.colour[i * 3 + 2], p.colour[i * 3 + 1], p.colour[i * 3]};
 }
 
-uint8_t GetAlpha(const Picture& p, int32_t x, int32_t y) {
-    return p.alpha[Index(p, x, y)];
-}
+uint8_t GetAlpha(const Picture& p, int32_t x, int32_t y) { return p.alpha[Index(p, x, y)]; }
 
 void FillGradient(Picture* p, Rgb from, Rgb to, bool vertical) {
     int32_t span = std::max(1, (vertical ? p->height : p->width) - 1);

@@ -55,6 +55,9 @@ void SetKeyDown(Key key, bool down);
 void SetOtherInstanceRunning(bool running);
 void SetProgramFolder(const std::string& folder);
 void SetFrameWorkMs(uint32_t ms); // virtual work each logic frame, before its sleep
+// Real time and a real render thread (for the tests that look for races): the clock and sleeps are the host's,
+// and the engine starts its own render thread instead of composing after each logic frame.
+void SetRealTime(bool real);
 void AdvanceClock(uint32_t ms);
 void SetClock(uint32_t now);
 uint32_t LogicFramesRun();

@@ -2,26 +2,37 @@
 #include "platform/clock.h"
 #include "platform/headless/headless_state.h"
 
+#include <chrono>
 #include <cstdio>
+#include <thread>
 
 namespace platform {
 
 namespace headless {
 std::atomic<uint32_t> g_VirtualNow{0x10000000u};
+std::atomic<bool> g_RealTime{false};
 
-void AdvanceClock(uint32_t ms) {
-    g_VirtualNow.fetch_add(ms);
+void SetRealTime(bool real) { g_RealTime = real; }
+
+namespace {
+uint32_t RealNow() {
+    static const auto start = std::chrono::steady_clock::now();
+    auto ms = std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - start);
+    return 0x10000000u + uint32_t(ms.count());
 }
-void SetClock(uint32_t now) {
-    g_VirtualNow.store(now);
-}
+} // namespace
+
+void AdvanceClock(uint32_t ms) { g_VirtualNow.fetch_add(ms); }
+void SetClock(uint32_t now) { g_VirtualNow.store(now); }
 } // namespace headless
 
-uint32_t TimeGetTime() {
-    return headless::g_VirtualNow.load();
-}
+uint32_t TimeGetTime() { return headless::g_RealTime ? headless::RealNow() : headless::g_VirtualNow.load(); }
 
 void Sleep(uint32_t ms) {
+    if (headless::g_RealTime) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(ms));
+        return;
+    }
     headless::BackendState& state = headless::State();
     headless::g_VirtualNow.fetch_add(ms);
     std::lock_guard<std::mutex> hold(state.mutex);
@@ -50,9 +61,7 @@ bool ParseLocalTime(const std::string& text, LocalTime* out) {
 } // namespace
 
 // The engine seeds its generator from this, so it is the run's seed: every run with one seed is the same run.
-int64_t CalendarTimeSeconds() {
-    return int64_t(headless::State().options.seed);
-}
+int64_t CalendarTimeSeconds() { return int64_t(headless::State().options.seed); }
 
 LocalTime GetLocalTime() {
     LocalTime t{2000, 1, 6, 1, 0, 0, 0, 0};

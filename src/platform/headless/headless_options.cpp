@@ -184,8 +184,6 @@ bool Configure(const Options& options, std::string* error) {
     return true;
 }
 
-const Options& CurrentOptions() {
-    return State().options;
-}
+const Options& CurrentOptions() { return State().options; }
 
 } // namespace platform::headless

@@ -32,7 +32,10 @@ struct BackendState {
     uint32_t idleMs = 0;
     bool destroySent = false;
     bool eventsApplied = false; // the events of nextFrame are in the queue
+    void (*renderer)() = nullptr;
 };
+
+extern std::atomic<bool> g_RealTime;
 
 BackendState& State();
 extern std::atomic<uint32_t> g_VirtualNow;

@@ -38,7 +38,9 @@ void ResetBackend() {
     state.idleMs = 0;
     state.destroySent = false;
     state.eventsApplied = false;
+    state.renderer = nullptr;
     g_VirtualNow.store(0x10000000u);
+    g_RealTime = false;
 }
 
 void SetEvents(std::vector<InputEvent> events) {
@@ -54,18 +56,10 @@ void SetKeyDown(Key key, bool down) {
     State().keys[size_t(key)] = down;
 }
 
-void SetOtherInstanceRunning(bool running) {
-    State().otherInstance = running;
-}
-void SetProgramFolder(const std::string& folder) {
-    State().programFolder = folder;
-}
-void SetFrameWorkMs(uint32_t ms) {
-    State().workMs = ms;
-}
-uint32_t LogicFramesRun() {
-    return State().framesRun;
-}
+void SetOtherInstanceRunning(bool running) { State().otherInstance = running; }
+void SetProgramFolder(const std::string& folder) { State().programFolder = folder; }
+void SetFrameWorkMs(uint32_t ms) { State().workMs = ms; }
+uint32_t LogicFramesRun() { return State().framesRun; }
 void QueueAnswer(bool yes) {
     std::lock_guard<std::mutex> hold(State().mutex);
     State().answers.push_back(yes);
@@ -78,14 +72,10 @@ std::vector<BoxRecord> TakeMessageBoxes() {
     return boxes;
 }
 
-const WindowRecord& MainWindowRecord() {
-    return State().window;
-}
+const WindowRecord& MainWindowRecord() { return State().window; }
 
 namespace {
-int32_t PackPoint(int32_t x, int32_t y) {
-    return int32_t((uint32_t(x) & 0xFFFFu) | (uint32_t(y) << 16));
-}
+int32_t PackPoint(int32_t x, int32_t y) { return int32_t((uint32_t(x) & 0xFFFFu) | (uint32_t(y) << 16)); }
 constexpr WindowHandle kMainWindow = 1;
 } // namespace
 
@@ -149,12 +139,8 @@ void ApplyEventsForNextFrame(BackendState& state) {
 
 using headless::State;
 
-FrameMetrics GetFrameMetrics() {
-    return FrameMetrics{3, 3, 22};
-}
-Rect GetDesktopRect() {
-    return Rect{0, 0, 1920, 1080};
-}
+FrameMetrics GetFrameMetrics() { return FrameMetrics{3, 3, 22}; }
+Rect GetDesktopRect() { return Rect{0, 0, 1920, 1080}; }
 
 bool AcquireSingleInstance(const char* title) {
     headless::BackendState& state = State();
@@ -163,9 +149,7 @@ bool AcquireSingleInstance(const char* title) {
     return posix::AcquireInstanceLock(state.options.instanceLockFolder, title);
 }
 
-void ReleaseSingleInstance() {
-    posix::ReleaseInstanceLock();
-}
+void ReleaseSingleInstance() { posix::ReleaseInstanceLock(); }
 
 bool RegisterWindowClass(const char* className) {
     State().window.classRegistered = true;
@@ -173,9 +157,7 @@ bool RegisterWindowClass(const char* className) {
     return true;
 }
 
-void UnregisterWindowClass(const char*) {
-    State().window.classRegistered = false;
-}
+void UnregisterWindowClass(const char*) { State().window.classRegistered = false; }
 
 WindowHandle CreateMainWindow(const char* className, const char*, int32_t outerWidth, int32_t outerHeight) {
     headless::WindowRecord& w = State().window;
@@ -204,9 +186,7 @@ void ShowMainWindow(WindowHandle, ShowKind kind) {
 }
 
 void SetFocus(WindowHandle) {}
-bool IsMinimised(WindowHandle) {
-    return State().window.minimised;
-}
+bool IsMinimised(WindowHandle) { return State().window.minimised; }
 void SetCursorResource(int32_t) {}
 
 bool PeekMessage(WindowMessage* message) {
@@ -225,9 +205,7 @@ bool IsKeyDown(Key key) {
     return State().keys[size_t(key)];
 }
 
-bool IsCtrlDown() {
-    return IsKeyDown(Key::Ctrl);
-}
+bool IsCtrlDown() { return IsKeyDown(Key::Ctrl); }
 
 int32_t ShowMessageBoxNow(WindowHandle, const char* text, const char* caption, uint32_t type) {
     headless::BackendState& state = State();
@@ -268,14 +246,14 @@ void BeginLogicFrame() {
 void EndLogicFrameWork() {
     headless::BackendState& state = State();
     if (state.workMs != 0) headless::g_VirtualNow.fetch_add(state.workMs);
+    if (state.renderer != nullptr) state.renderer();
 }
 
-bool TraceEnabled() {
-    return State().options.trace;
-}
+bool RendersOnLogicFrames() { return !headless::g_RealTime; }
+void SetLogicFrameRenderer(void (*render)()) { State().renderer = render; }
 
-void TraceLine(const char* text) {
-    std::fprintf(stderr, "%u %s\n", State().currentFrame, SjisToUtf8(text).c_str());
-}
+bool TraceEnabled() { return State().options.trace; }
+
+void TraceLine(const char* text) { std::fprintf(stderr, "%u %s\n", State().currentFrame, SjisToUtf8(text).c_str()); }
 
 } // namespace platform

@@ -143,9 +143,7 @@ size_t WriteFile(File* file, const void* buffer, size_t bytes) {
     return file == nullptr ? 0 : std::fwrite(buffer, 1, bytes, file->handle);
 }
 
-int ReadByte(File* file) {
-    return file == nullptr ? -1 : std::fgetc(file->handle);
-}
+int ReadByte(File* file) { return file == nullptr ? -1 : std::fgetc(file->handle); }
 
 bool SeekFile(File* file, uint64_t offset) {
     return file != nullptr && offset <= uint64_t(LONG_MAX) && std::fseek(file->handle, long(offset), SEEK_SET) == 0;

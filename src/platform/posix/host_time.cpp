@@ -7,9 +7,7 @@
 
 namespace platform::posix {
 
-int64_t HostCalendarSeconds() {
-    return int64_t(std::time(nullptr));
-}
+int64_t HostCalendarSeconds() { return int64_t(std::time(nullptr)); }
 
 LocalTime HostLocalTime() {
     timeval now{};

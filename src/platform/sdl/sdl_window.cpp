@@ -21,9 +21,7 @@ bool g_DestroySent = false;
 
 // The first SIGINT or SIGTERM destroys the window (the orderly end); the handler then steps aside, so a second
 // one ends a process that is stuck in a modal box.
-void OnTerminateSignal(int) {
-    g_Terminate = 1;
-}
+void OnTerminateSignal(int) { g_Terminate = 1; }
 
 SDL_Scancode ScancodeOf(Key key) {
     switch (key) {
@@ -61,9 +59,7 @@ bool KeyOfScancode(SDL_Scancode code, Key* key) {
     return false;
 }
 
-int32_t PackPoint(int32_t x, int32_t y) {
-    return int32_t((uint32_t(x) & 0xFFFFu) | (uint32_t(y) << 16));
-}
+int32_t PackPoint(int32_t x, int32_t y) { return int32_t((uint32_t(x) & 0xFFFFu) | (uint32_t(y) << 16)); }
 
 bool Translate(const SDL_Event& e, WindowMessage* m) {
     m->window = WindowHandle(1);
@@ -142,15 +138,11 @@ void Quit() {
     SDL_Quit();
 }
 
-SDL_Window* MainWindow() {
-    return g_Window;
-}
+SDL_Window* MainWindow() { return g_Window; }
 
 } // namespace sdl
 
-FrameMetrics GetFrameMetrics() {
-    return kMetrics;
-}
+FrameMetrics GetFrameMetrics() { return kMetrics; }
 
 Rect GetDesktopRect() {
     SDL_DisplayMode mode{};
@@ -162,14 +154,10 @@ bool AcquireSingleInstance(const char* title) {
     return posix::AcquireInstanceLock(posix::DefaultRuntimeFolder(), title);
 }
 
-void ReleaseSingleInstance() {
-    posix::ReleaseInstanceLock();
-}
+void ReleaseSingleInstance() { posix::ReleaseInstanceLock(); }
 
 // SDL has no window classes; the single-instance lock stands in for the class test.
-bool RegisterWindowClass(const char*) {
-    return true;
-}
+bool RegisterWindowClass(const char*) { return true; }
 void UnregisterWindowClass(const char*) {}
 
 WindowHandle CreateMainWindow(const char*, const char* caption, int32_t outerWidth, int32_t outerHeight) {
@@ -212,9 +200,7 @@ bool IsMinimised(WindowHandle) {
     return g_Window != nullptr && (SDL_GetWindowFlags(g_Window) & SDL_WINDOW_MINIMIZED) != 0;
 }
 
-void SetCursorResource(int32_t id) {
-    SDL_ShowCursor(id != 0 ? SDL_ENABLE : SDL_DISABLE);
-}
+void SetCursorResource(int32_t id) { SDL_ShowCursor(id != 0 ? SDL_ENABLE : SDL_DISABLE); }
 
 bool PeekMessage(WindowMessage* message) {
     if (g_Terminate != 0 && !g_DestroySent) {
@@ -236,9 +222,7 @@ bool IsKeyDown(Key key) {
     return code != SDL_SCANCODE_UNKNOWN && state[code] != 0;
 }
 
-bool IsCtrlDown() {
-    return IsKeyDown(Key::Ctrl);
-}
+bool IsCtrlDown() { return IsKeyDown(Key::Ctrl); }
 
 int32_t ShowMessageBoxNow(WindowHandle, const char* text, const char* caption, uint32_t type) {
     std::string utf8Text = SjisToUtf8(text);
@@ -269,15 +253,13 @@ int32_t ShowMessageBoxNow(WindowHandle, const char* text, const char* caption, u
     return answer < 0 ? buttons[count - 1].buttonid : answer;
 }
 
-std::string GetProgramFolder() {
-    return posix::ExecutableFolder();
-}
+std::string GetProgramFolder() { return posix::ExecutableFolder(); }
 
 void BeginLogicFrame() {}
 void EndLogicFrameWork() {}
-bool TraceEnabled() {
-    return false;
-}
+bool RendersOnLogicFrames() { return false; }
+void SetLogicFrameRenderer(void (*)()) {}
+bool TraceEnabled() { return false; }
 void TraceLine(const char*) {}
 
 } // namespace platform

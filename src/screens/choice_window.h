@@ -1,0 +1,4 @@
+// The script-laid-out choice window.
+#pragma once
+
+bool ComposeSelectScreen();

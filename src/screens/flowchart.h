@@ -1,0 +1,4 @@
+// The scene flowchart screen.
+#pragma once
+
+bool ComposeChartScreen();

@@ -1,0 +1,4 @@
+// The hot-spot menu.
+#pragma once
+
+bool ComposeProcessMenu();
