@@ -22,6 +22,13 @@ uint8_t* g_FrameBuffer;
 uint8_t* g_RuleImage;
 uint8_t* g_PromptArtwork;
 uint8_t* g_PackedImageBuffer;
+uint8_t* g_ScreenCopy;
+int32_t g_RenderWidth;
+int32_t g_RenderHeight;
+int32_t g_FontHeight;
+int32_t g_GlyphCellWidth;
+int32_t g_GlyphCellRows;
+int32_t g_GlyphRowOffset;
 
 namespace {
 
@@ -40,7 +47,7 @@ const LayerSlot kLayers[] = {
     {&g_CharacterMask1, kLayerBytes},      {&g_CharacterImage1, kLayerBytes},
     {&g_GlyphMask, kGlyphPlaneBytes},      {&g_PackedPictureBuffer, kPackedPictureBytes},
     {&g_FrameBuffer, kLayerBytes},         {&g_RuleImage, kLayerBytes},
-    {&g_PromptArtwork, kLayerBytes},
+    {&g_PromptArtwork, kLayerBytes},       {&g_ScreenCopy, kFrameBytes},
 };
 
 } // namespace

@@ -36,6 +36,16 @@ extern uint8_t* g_RuleImage;
 extern uint8_t* g_PromptArtwork;
 // Allocated by the first full-screen picture read and kept to the end.
 extern uint8_t* g_PackedImageBuffer;
+// The snapshot surface: a layer without the spare bytes (the source of save thumbnails).
+extern uint8_t* g_ScreenCopy;
+
+// The renderer's metrics for the 800-wide screen.
+extern int32_t g_RenderWidth;
+extern int32_t g_RenderHeight;
+extern int32_t g_FontHeight;
+extern int32_t g_GlyphCellWidth;
+extern int32_t g_GlyphCellRows;
+extern int32_t g_GlyphRowOffset;
 
 // Allocates every layer of the table in its order, zero-filled; false (with nothing left allocated) when one
 // cannot be had.

@@ -1,5 +1,6 @@
 #include "render/render_thread.h"
 
+#include "app/system_ini.h"
 #include "archive/image_archive.h"
 #include "common/state.h"
 #include "common/state_lock.h"
@@ -97,6 +98,15 @@ void RenderOnLogicFrame() {
 } // namespace
 
 bool InitSoftwareRenderer(platform::WindowHandle) {
+    g_RenderWidth = GetScreenWidth();
+    g_RenderHeight = GetScreenHeight();
+    g_Effects[5].height = 166; // the message window's drawn rows
+    g_Effects[6].x = 101;      // the text origin
+    g_Effects[6].y = 88;
+    g_FontHeight = 24;
+    g_GlyphCellWidth = 32;
+    g_GlyphCellRows = 32;
+    g_GlyphRowOffset = 0;
     if (!AllocateLayers()) return false;
     g_RenderStop = false;
     if (platform::RendersOnLogicFrames())
