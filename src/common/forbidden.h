@@ -19,6 +19,7 @@
 #include <condition_variable>
 #include <cstdio>
 #include <cstdlib>
+#include <stdlib.h> // the SIMD intrinsics headers include it
 #include <ctime>
 #include <fstream>
 #include <iostream>
