@@ -9,3 +9,6 @@ jobs="$(nproc)"
 cmake -S . -B build -DCMAKE_BUILD_TYPE=RelWithDebInfo
 cmake --build build -j "$jobs"
 ctest --test-dir build --output-on-failure -j "$jobs"
+# The same tests under the sanitizers, then the fuzz targets for a bounded time.
+scripts/sanitize.sh
+scripts/fuzz.sh

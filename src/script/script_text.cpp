@@ -148,7 +148,9 @@ bool RestoreScriptCursor() {
 
 bool FastForwardToEndSkip() {
     CommandArguments args;
-    while (ReadStatement(g_ScriptCursor, kFastForwardReader, &args)) {
+    // A script that loads itself again before its EndSkip would run for ever: the run is bounded as a skip run is.
+    for (int run = 0; run < kFastForwardStatementLimit && ReadStatement(g_ScriptCursor, kFastForwardReader, &args);
+         ++run) {
         const char* name = args.name;
         bool last = std::strcmp(name, "EndSkip") == 0;
         if (std::strcmp(name, "SetTitle") == 0) CopyText48(g_SaveTitle, args.s[0]);
@@ -164,6 +166,7 @@ bool FastForwardToEndSkip() {
         ++g_CommandCounter;
         if (last) return true;
     }
-    // The text ended before an EndSkip: what ran on the way stays, the cursor stays after the last statement.
+    // The text ended (or the bound was reached) before an EndSkip: what ran on the way stays, and the cursor
+    // stays after the last statement read.
     return false;
 }

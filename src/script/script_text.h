@@ -47,4 +47,6 @@ bool SetScriptCursor(const ScriptCursor& position);
 bool SkipToNthChar(uint8_t ch, int32_t n);
 int32_t FindCheckpoint(int32_t k);
 bool RestoreScriptCursor();
+// Runs forward over the next EndSkip; false when the text ends, or 100,000 statements pass, before one.
+constexpr int kFastForwardStatementLimit = 100000;
 bool FastForwardToEndSkip();

@@ -2,8 +2,9 @@
 
 #include <cstring>
 
-bool ReadStatement(ScriptCursor& at, const StatementRules& rules, CommandArguments* args) {
-    std::memset(args, 0, sizeof *args);
+namespace {
+
+bool ReadInto(ScriptCursor& at, const StatementRules& rules, CommandArguments* args) {
     const std::vector<uint8_t>& bytes = ScriptTextOf(at.text).bytes;
     const size_t end = bytes.size();
     size_t p = at.offset;
@@ -50,4 +51,13 @@ bool ReadStatement(ScriptCursor& at, const StatementRules& rules, CommandArgumen
     for (int i = 0; i < kArgIntSlots; ++i) args->a[i] = int32_t(slots[i]);
     at.offset = uint32_t(p);
     return true;
+}
+
+} // namespace
+
+bool ReadStatement(ScriptCursor& at, const StatementRules& rules, CommandArguments* args) {
+    std::memset(args, 0, sizeof *args);
+    if (ReadInto(at, rules, args)) return true;
+    std::memset(args, 0, sizeof *args);
+    return false;
 }

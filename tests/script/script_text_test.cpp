@@ -175,6 +175,13 @@ TEST_F(ScriptTextTest, FastForwardWithoutEndSkipStopsAtTheEndOfTheText) {
     EXPECT_EQ(g_CommandCounter, 2);
 }
 
+TEST_F(ScriptTextTest, FastForwardThatLoopsThroughALoadIsBounded) {
+    Load({"%SetFlag(6);%LoadScript(0);%EndSkip();"});
+    JumpToScript(0);
+    EXPECT_FALSE(FastForwardToEndSkip());
+    EXPECT_EQ(g_Flags[6], 1);
+}
+
 TEST_F(ScriptTextTest, SavedCursorIsRestoredOnce) {
     Load({"%A(1);%A(2);"});
     g_SavedScriptCursor = SavedScriptCursor{};

@@ -1,0 +1,119 @@
+// make-fuzz-corpus: writes the fuzz targets' seed inputs with the project's own writers, into FOLDER/<target>/.
+#include "lib/archive_writer.h"
+#include "lib/sjis.h"
+#include "lib/system_ini_writer.h"
+
+#include <cstdio>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+namespace fs = std::filesystem;
+
+namespace {
+
+bool g_Failed = false;
+
+void Put(const fs::path& folder, const std::string& name, const Bytes& bytes) {
+    std::error_code ec;
+    fs::create_directories(folder, ec);
+    if (!WriteBytesToFile((folder / name).string(), bytes)) {
+        std::fprintf(stderr, "make-fuzz-corpus: cannot write %s\n", (folder / name).c_str());
+        g_Failed = true;
+    }
+}
+
+void PutText(const fs::path& folder, const std::string& name, const std::string& text) {
+    Put(folder, name, Bytes(text.begin(), text.end()));
+}
+
+std::string Sjis(const std::string& utf8) {
+    std::string out;
+    if (!Utf8ToSjis(utf8, &out)) g_Failed = true;
+    return out;
+}
+
+void SystemIniSeeds(const fs::path& folder) {
+    SystemIniFields typical;
+    typical.string1 = "advengine";
+    typical.title = Sjis("サンプルゲーム");
+    typical.labels[0] = Sjis("ボイス");
+    typical.labels[1] = "BGM";
+    typical.labels[2] = "SE";
+    Bytes typicalBytes = BuildSystemIni(typical);
+    Put(folder, "typical", typicalBytes);
+    Put(folder, "cut_short", Bytes(typicalBytes.begin(), typicalBytes.begin() + 20));
+
+    Put(folder, "empty_fields", BuildSystemIni(SystemIniFields{}));
+
+    SystemIniFields full;
+    full.string1 = std::string(60, 'S');
+    full.title = std::string(70, 'T');
+    for (std::string& label : full.labels) label = std::string(48, 'L');
+    Put(folder, "overlong_fields", BuildSystemIni(full));
+
+    SystemIniFields small;
+    small.title = "640";
+    small.sizeByte = 0;
+    small.digit = '1';
+    Put(folder, "size_byte_zero", BuildSystemIni(small));
+
+    PutText(folder, "bad_length_digits",
+            "12ab\x7f\x7f\x7f"
+            "9999");
+}
+
+// An index whose script 0 starts after a preamble: the statements there run before any script's start.
+Bytes IndexAfterPreamble(const std::string& preamble, const std::vector<std::string>& scripts) {
+    Bytes out;
+    auto record = [&out](uint32_t number, uint32_t offset) {
+        char text[17];
+        std::snprintf(text, sizeof text, "%08u%08x", number, offset);
+        out.insert(out.end(), text, text + 16);
+    };
+    uint32_t offset = uint32_t(preamble.size());
+    for (size_t i = 0; i < scripts.size(); ++i) {
+        record(uint32_t(i), offset);
+        offset += uint32_t(scripts[i].size());
+    }
+    record(uint32_t(scripts.size()), offset);
+    const std::string terminator = "00000000ffffffff";
+    out.insert(out.end(), terminator.begin(), terminator.end());
+    out.insert(out.end(), preamble.begin(), preamble.end());
+    for (const std::string& s : scripts) out.insert(out.end(), s.begin(), s.end());
+    return out;
+}
+
+void StatementSeeds(const fs::path& folder) {
+    PutText(folder, "set_background", "%SetBackGround(12,2);");
+    PutText(folder, "signed_slots", "%Cmd(5,-3,7);");
+    PutText(folder, "set_message", "%SetMessage(\"t\",255,255,255);");
+    PutText(folder, "mixed", "free text #\r\n%Cmd(10-4,2);%Cmd(\"a\",\"b\",1);%Cmd();%Cmd(\"abc\";5);");
+    PutText(folder, "checkpoints", "%CP_Start(\"12\",-2);%Cmd(1);%CP_Start(3);%CP_Start(1);");
+    PutText(folder, "cut_in_text", "%Cmd(1,\"abc");
+    PutText(folder, "long_name", "%" + std::string(400, 'N') + "(1);");
+    PutText(folder, "message_text", Sjis("%SetMessage(\"こんにちは\",1,2,3);#%Game_END(1);"));
+
+    const std::string first =
+        "%SetTitle(\"first\");%SetFlag(3);%GetFlag(3);#%Cmd(1);#%Cmd(2);%SetOmake(1,2);%EndSkip();";
+    const std::string second = "%CP_Start(1);%LoadScript(0);%EndSkip();";
+    const std::vector<Bytes> scripts = {Bytes(first.begin(), first.end()), Bytes(second.begin(), second.end())};
+    Put(folder, "indexed", BuildIndexedArchive(scripts, OffsetBase::IndexEnd));
+
+    Put(folder, "load_from_preamble",
+        IndexAfterPreamble("%LoadScript(1);",
+                           {"%Cmd(0);%EndSkip();", "%SetFlag(2);%GetFlag(2);#%SetTitle(\"jumped\");#%EndSkip();"}));
+}
+
+} // namespace
+
+int main(int argc, char** argv) {
+    if (argc != 2) {
+        std::fprintf(stderr, "usage: make-fuzz-corpus FOLDER (fuzz/corpus)\n");
+        return 2;
+    }
+    const fs::path root = argv[1];
+    SystemIniSeeds(root / "fuzz_system_ini");
+    StatementSeeds(root / "fuzz_statement");
+    return g_Failed ? 1 : 0;
+}
