@@ -1,5 +1,6 @@
 // make-fuzz-corpus: writes the fuzz targets' seed inputs with the project's own writers, into FOLDER/<target>/.
 #include "lib/archive_writer.h"
+#include "lib/picture.h"
 #include "lib/sjis.h"
 #include "lib/system_ini_writer.h"
 
@@ -105,6 +106,44 @@ void StatementSeeds(const fs::path& folder) {
                            {"%Cmd(0);%EndSkip();", "%SetFlag(2);%GetFlag(2);#%SetTitle(\"jumped\");#%EndSkip();"}));
 }
 
+Bytes WithHeader(size_t pixels, bool alpha, const Bytes& packed) {
+    Bytes out{uint8_t(pixels >> 8), uint8_t(pixels & 0xFF), uint8_t(alpha ? 1 : 0)};
+    out.insert(out.end(), packed.begin(), packed.end());
+    return out;
+}
+
+Picture Pattern(int32_t width, int32_t height) {
+    Picture p = MakePicture(width, height, Rgb{10, 20, 30}, 0);
+    DrawEllipse(&p, width / 2, height / 2, width / 3, height / 3, Rgb{200, 100, 50}, 255, 3);
+    return p;
+}
+
+void RunLengthSeeds(const fs::path& folder) {
+    Put(folder, "colour_runs", WithHeader(64 * 8, false, PackRunLength3(Pattern(64, 8))));
+    Put(folder, "alpha_runs", WithHeader(16 * 16, true, PackRunLength4(Pattern(16, 16))));
+    Put(folder, "long_run", WithHeader(65535, false, {0x01, 1, 2, 3, 0xFF, 0xFF}));
+    Put(folder, "cut_short", WithHeader(100, true, {0x03, 1, 2, 3, 4, 0, 5, 9}));
+}
+
+// Archive seeds end with the entry numbers the target reads from its last bytes (each plus 8, two bytes).
+Bytes WithNumbers(Bytes archive, const std::vector<int>& numbers) {
+    for (int n : numbers) {
+        archive.push_back(uint8_t((n + 8) & 0xFF));
+        archive.push_back(uint8_t((n + 8) >> 8));
+    }
+    return archive;
+}
+
+void ImageArchiveSeeds(const fs::path& folder) {
+    Bytes relative =
+        BuildIndexedArchive({PackRunLength3(Pattern(32, 4)), PackRunLength3(Pattern(8, 8))}, OffsetBase::IndexEnd);
+    Put(folder, "relative", WithNumbers(relative, {0, 1, 0, 0, 1}));
+    Bytes absolute =
+        BuildIndexedArchive({PackRunLength4(Pattern(8, 8)), PackRunLength4(Pattern(4, 4))}, OffsetBase::FileStart);
+    Put(folder, "absolute", WithNumbers(absolute, {1, 1, 0, 0, 0}));
+    Put(folder, "no_terminator", WithNumbers(Bytes(48, '0'), {0, 0, 0, 0, 0}));
+}
+
 } // namespace
 
 int main(int argc, char** argv) {
@@ -115,5 +154,7 @@ int main(int argc, char** argv) {
     const fs::path root = argv[1];
     SystemIniSeeds(root / "fuzz_system_ini");
     StatementSeeds(root / "fuzz_statement");
+    RunLengthSeeds(root / "fuzz_run_length");
+    ImageArchiveSeeds(root / "fuzz_image_archive");
     return g_Failed ? 1 : 0;
 }

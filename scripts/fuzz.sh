@@ -8,7 +8,7 @@ FUZZ_SECONDS="${FUZZ_SECONDS:-60}" # per target; 0 only replays the seeds
 FUZZ_TIMEOUT="${FUZZ_TIMEOUT:-10}" # seconds one input may take before it counts as a hang
 FUZZ_JOBS="${FUZZ_JOBS:-$(nproc)}" # targets fuzzed at the same time
 build="build-fuzz"
-runs="$build/fuzz-runs"
+runs="$PWD/$build/fuzz-runs"
 start=$SECONDS
 for value in "$FUZZ_SECONDS" "$FUZZ_TIMEOUT" "$FUZZ_JOBS"; do
   case "$value" in '' | *[!0-9]*)
@@ -53,10 +53,13 @@ fuzz_one() { # PROGRAM
   dir="$runs/$name"
   local args=("$dir/corpus" "-artifact_prefix=$dir/artifacts/" "-timeout=$FUZZ_TIMEOUT" "-detect_leaks=$leaks"
     -rss_limit_mb=2048 -print_final_stats=1)
-  if [ -f "fuzz/$name.dict" ]; then args+=("-dict=fuzz/$name.dict"); fi
+  if [ -f "fuzz/$name.dict" ]; then args+=("-dict=$PWD/fuzz/$name.dict"); fi
   if [ "$FUZZ_SECONDS" -gt 0 ]; then args+=("-max_total_time=$FUZZ_SECONDS"); else args+=(-runs=0); fi
   local rc=0
-  "${norandom[@]}" "$1" "${args[@]}" >"$dir/log.txt" 2>&1 || rc=$?
+  # Each target runs in its own folder: the archive targets write their input there as the game's files.
+  local program
+  program="$(realpath "$1")"
+  (cd "$dir" && "${norandom[@]}" "$program" "${args[@]}") >"$dir/log.txt" 2>&1 || rc=$?
   echo "$rc" >"$dir/status"
 }
 
