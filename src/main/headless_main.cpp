@@ -10,11 +10,12 @@ int main(int argc, char** argv) {
     std::string error;
     if (!platform::headless::ParseCommandLine(argc, argv, &options, &error) ||
         !platform::headless::Configure(options, &error)) {
-        std::fprintf(stderr,
-                     "advengine-headless: %s\n"
-                     "usage: advengine-headless [--frames N] [--input FILE] [--trace] [--seed N] [--time T]\n"
-                     "                          [--instance-lock DIR] [--program-folder DIR] GAME_DIR\n",
-                     error.c_str());
+        std::fprintf(
+            stderr,
+            "advengine-headless: %s\n"
+            "usage: advengine-headless [--frames N] [--input FILE] [--trace] [--seed N] [--time T]\n"
+            "                          [--dump FRAME:FILE.png] [--instance-lock DIR] [--program-folder DIR] GAME_DIR\n",
+            error.c_str());
         return 2;
     }
     if (!platform::SetCurrentFolder(options.gameFolder)) {

@@ -125,6 +125,24 @@ TEST(Startup, ASecondInstanceIsRefused) {
     EXPECT_EQ(run.exitCode, 0) << "the lock goes with its holder";
 }
 
+TEST(Startup, DumpsWriteThePresentedFrameAsAPicture) {
+    TempFolder game;
+    fixtures::WriteGame(game, {"%Step(1);%Step(2);%Step(3);%Game_END(1);"}, {""});
+    auto run =
+        RunHeadless({"--dump", "1:" + game.File("one.png"), "--dump", "9:" + game.File("never.png"), game.path()});
+    EXPECT_EQ(run.exitCode, 0) << run.err;
+    Bytes png;
+    ASSERT_TRUE(ReadFileBytes(game.File("one.png"), &png));
+    ASSERT_GT(png.size(), 24u);
+    EXPECT_EQ(std::string(png.begin() + 1, png.begin() + 4), "PNG");
+    auto be32 = [&](size_t at) {
+        return (uint32_t(png[at]) << 24) | (png[at + 1] << 16) | (png[at + 2] << 8) | png[at + 3];
+    };
+    EXPECT_EQ(be32(16), 800u);
+    EXPECT_EQ(be32(20), 600u);
+    EXPECT_FALSE(game.Exists("never.png")) << "the game ended before frame 9";
+}
+
 TEST(Startup, TheSampleGameBuildsAndPlaysToItsEnd) {
     TempFolder out;
     std::string command = std::string(ADVENGINE_BUILD_SAMPLE) + " " + ADVENGINE_SAMPLE_DIR + " " + out.path();

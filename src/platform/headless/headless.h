@@ -37,8 +37,9 @@ struct Options {
     bool trace = false;
     uint32_t seed = 1;
     std::string localTime = "2000-01-01T00:00:00";
-    std::string instanceLockFolder; // empty: no other instance is ever seen
-    std::string programFolder;      // empty: the folder of this program
+    std::string instanceLockFolder;                      // empty: no other instance is ever seen
+    std::string programFolder;                           // empty: the folder of this program
+    std::vector<std::pair<uint32_t, std::string>> dumps; // after logic frame N: the presented frame to FILE
 };
 
 // Parses the command line; false with a message on a bad one.
@@ -80,6 +81,10 @@ struct WindowRecord {
     bool classRegistered = false;
 };
 const WindowRecord& MainWindowRecord();
+
+// The last frame presented (800 x 600, layer layout); black before the first.
+const std::vector<uint8_t>& LastPresentedFrame();
+bool WritePng(const std::string& path, const uint8_t* layer);
 
 // Clears every piece of backend state, as at process start.
 void ResetBackend();

@@ -41,5 +41,7 @@ BackendState& State();
 extern std::atomic<uint32_t> g_VirtualNow;
 
 void ApplyEventsForNextFrame(BackendState& state);
+void WriteDumpsForFrame(uint32_t frame);
+void ForgetPresentedFrame();
 
 } // namespace platform::headless

@@ -39,6 +39,7 @@ void ResetBackend() {
     state.destroySent = false;
     state.eventsApplied = false;
     state.renderer = nullptr;
+    ForgetPresentedFrame();
     g_VirtualNow.store(0x10000000u);
     g_RealTime = false;
 }
@@ -247,6 +248,7 @@ void EndLogicFrameWork() {
     headless::BackendState& state = State();
     if (state.workMs != 0) headless::g_VirtualNow.fetch_add(state.workMs);
     if (state.renderer != nullptr) state.renderer();
+    headless::WriteDumpsForFrame(state.currentFrame);
 }
 
 bool RendersOnLogicFrames() { return !headless::g_RealTime; }

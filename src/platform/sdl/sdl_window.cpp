@@ -2,6 +2,7 @@
 #include "platform/files.h"
 #include "platform/message_box.h"
 #include "platform/posix/posix.h"
+#include "platform/present.h"
 #include "platform/runner.h"
 #include "platform/sdl/sdl_backend.h"
 #include "platform/window.h"
@@ -257,6 +258,9 @@ std::string GetProgramFolder() { return posix::ExecutableFolder(); }
 
 void BeginLogicFrame() {}
 void EndLogicFrameWork() {}
+// The window shows frames once the presentation device exists.
+void OfferPresentedFrame(const uint8_t*) {}
+
 bool RendersOnLogicFrames() { return false; }
 void SetLogicFrameRenderer(void (*)()) {}
 bool TraceEnabled() { return false; }
