@@ -8,3 +8,5 @@
 extern int32_t g_PendingLoadSlot;
 
 bool HandleMenuCommand(platform::WindowHandle window, uint32_t id);
+// Names the title menu item (Shift-JIS) and the script it returns to (g_TargetScript).
+bool SetTitleMenuItemText(const char* text, int32_t script);

@@ -2,3 +2,7 @@
 
 // Stub until the ambient-sound issue: no slot ever holds a sound.
 bool ReleaseAmbientSlot(int32_t) { return true; }
+// Stub until the ambient-sound issue: no slot holds a buffer, so a wait for one ends at once.
+uint32_t GetAmbientSlotPosition(int32_t) { return 0; }
+// Stub until the ambient-sound issue: no slot is ever busy.
+bool ClearAmbientSlotBusy(int32_t) { return true; }

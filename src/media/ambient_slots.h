@@ -3,3 +3,6 @@
 #include <cstdint>
 
 bool ReleaseAmbientSlot(int32_t slot);
+// The slot's play position; 0 when it holds no buffer.
+uint32_t GetAmbientSlotPosition(int32_t slot);
+bool ClearAmbientSlotBusy(int32_t slot);

@@ -22,3 +22,7 @@ static_assert(sizeof(AnimationSlot) == 1176);
 
 constexpr int kAnimationSlotCount = 5;
 extern AnimationSlot g_AnimationSlots[kAnimationSlotCount];
+
+struct EffectRecord;
+// Puts the record of sprite animation `slot` on the animation's last frame (its rate := frame count - 1).
+bool GetAnimationLastFrame(int32_t slot, EffectRecord* record);

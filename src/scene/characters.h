@@ -2,3 +2,7 @@
 #pragma once
 
 bool FreeCharacterLayers();
+// Copies the change slot's body and parts pictures over those of slot 0, 1 or (any other value) 2.
+bool CopyChangeSlotToSlot(int32_t slot);
+// Restarts the blink animation of a slot at a random interval.
+bool ResetSlotAnimation(int32_t slot);

@@ -1,4 +1,4 @@
-// The timed-effect engine: the 64 effect records, the one active effect and its start time.
+// The timed-effect engine: the 64 effect records, the one active effect, its clock, its step and its finishes.
 #pragma once
 #include "common/types.h"
 
@@ -10,5 +10,65 @@ extern EffectRecord g_Effects[kEffectRecordCount];
 extern int32_t g_ActiveEffect;
 extern uint32_t g_EffectStartTime;
 
-// Completes the running effect at once (skipping, or effects switched off).
+// The values of g_ActiveEffect that name no record.
+constexpr int32_t kEffectHold = 32;
+constexpr int32_t kEffectFreePartsFade = 100;
+constexpr int32_t kEffectPictureMotion = 200;
+
+// Kind bits of the records, in the order the step tests them.
+constexpr int32_t kKindShown = 0x1;
+constexpr int32_t kKindFadeIn = 0x2;
+constexpr int32_t kKindFadeOut = 0x4;
+constexpr int32_t kKindCrossFade = 0x8;
+constexpr int32_t kKindStripeWipe = 0x10;
+// A wiped FadeOUT's second direction (horizontal bands); stepped on record 10 only.
+constexpr int32_t kKindBandWipe = 0x20;
+constexpr int32_t kKindReveal = 0x40;
+constexpr int32_t kKindCharacterCrossFade = 0x80;
+constexpr int32_t kKindCharactersFadeOut = 0x200;
+constexpr int32_t kKindFadeBackAfterLoad = 0x400;
+constexpr int32_t kKindMovieBackground = 0x800 | 0x1000;
+// Also the one-shot run of a sprite animation on records 3 and 4.
+constexpr int32_t kKindObjectParts = 0x2000;
+constexpr int32_t kKindTitleByScript = 0x4000;
+constexpr int32_t kKindSlideStyle = 0x8000;
+constexpr int32_t kKindAnimeWait = 0x10000;
+constexpr int32_t kKindSlideChange = 0x20000;
+constexpr int32_t kKindButtons = 0x40000;
+constexpr int32_t kKindAmbientWait = 0x80000;
+constexpr int32_t kKindCoverThenFadeOut = 0x100000;
+constexpr int32_t kKindCoverAndClear = 0x200000;
+constexpr int32_t kKindCoverAndShow = 0x400000;
+constexpr int32_t kKindTimedCrossFade = 0x800000;
+constexpr int32_t kKindScreenEffects = 0x1000000 | 0x2000000 | 0x4000000 | 0x8000000;
+constexpr int32_t kKindSetWait = 0x10000000;
+constexpr int32_t kKindMessageFadeOut = 0x20000000;
+constexpr int32_t kKindLoadFade = 0x40000000;
+constexpr int32_t kKindTitleFade = int32_t(0x80000000u);
+
+// Level units per 10,000 ms: the command speeds 1 to 4 and the engine's own fades.
+constexpr int32_t kRateSpeed1 = 1593;
+constexpr int32_t kRateSpeed2 = 2800;
+constexpr int32_t kRateSpeed3 = 4500;
+constexpr int32_t kRateSpeed4 = 6200;
+constexpr int32_t kRateAfterLoad = 3000;
+// Speed 1, 2, 3, anything else: the rate of a timed command.
+int32_t RateForSpeed(int32_t speed);
+
+// Level units after elapsedMs at rate, in single precision and truncated toward zero, as the original counts
+// them (far past 255 the value is held at +-2^30, so 255 - p never overflows).
+int32_t EffectProgress(uint32_t elapsedMs, int32_t rate);
+// The progress of the running effect at this moment.
+int32_t ActiveEffectProgress(int32_t rate);
+// The running effect's clock starts now.
+void StartEffectClock();
+// The next step sees the effect as long over: the start time 0 of the original, long ago on our clock.
+void EndEffectAtNextStep();
+
+// 0 no effect; 1 the effect runs (or ended in a way that lets the frame go on); 2 it ended this frame, or runs
+// in a way that stops the rest of the frame.
+int32_t StepActiveEffect();
+// A click completes the running effect at once; false when nothing ran.
+bool FinishActiveEffect();
+// Skipping, or effects switched off: completes the running effect at once; false when nothing ran.
 bool FinishActiveEffectForSkip();

@@ -1,4 +1,8 @@
 #include "scene/frame_update.h"
 
-// Stub until the first-scene issue: nothing changes from frame to frame.
-bool UpdateFrame() { return true; }
+#include "scene/effects.h"
+
+ChoiceTimer g_ChoiceTimer;
+
+// Stub until the first-scene issue: only the active effect advances from frame to frame.
+bool UpdateFrame() { return StepActiveEffect() != 2; }

@@ -4,3 +4,6 @@ OptionReturnState g_OptionReturnState;
 
 // Stub until the option-screen issue: the frame keeps what it holds.
 bool ComposeOptionScreen() { return true; }
+
+// Stub until the option-screen issue: the window keeps the colours of its picture.
+bool ApplyWindowColor() { return true; }

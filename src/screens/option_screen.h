@@ -12,3 +12,5 @@ struct OptionReturnState {
 extern OptionReturnState g_OptionReturnState;
 
 bool ComposeOptionScreen();
+// Tints the message-window picture with the window colour of the options.
+bool ApplyWindowColor();

@@ -17,3 +17,6 @@ constexpr int kWindowLayoutCount = 20;
 constexpr int kWindowPartCount = 8;
 extern WindowButton g_WindowLayout[kWindowLayoutCount];
 extern WindowButton g_WindowParts[kWindowPartCount];
+
+// Clears the window's button records and the side-menu marks.
+bool ClearWindowLayout();

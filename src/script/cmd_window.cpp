@@ -2,3 +2,5 @@
 
 EffectRecord g_SavedWindowGeometry;
 uint8_t g_NameTemplateOn;
+CharEffectParams g_CharEffectParams;
+EffectRecord g_WindowPictureRecord;

@@ -7,3 +7,11 @@
 // The window-mode toggle of window styles 3 and 4; its kind is the shown word.
 extern EffectRecord g_SavedWindowGeometry;
 extern uint8_t g_NameTemplateOn;
+
+// The window-fade word: the rate of the window fade-out of HideMessageWindow and EraseMessageWindow.
+struct CharEffectParams {
+    int32_t windowFadeRate;
+};
+extern CharEffectParams g_CharEffectParams;
+// The window picture of SetWindowEx: its rectangle, layout script (param), kind 1 while loaded, picture (rate).
+extern EffectRecord g_WindowPictureRecord;

@@ -1,0 +1,6 @@
+#include "archive/save_slots.h"
+
+// Stub until the save issue: no save is read, so the game goes on as it was.
+bool RestoreGameFromSlot(int32_t) { return false; }
+// Stub until the save issue: no save is read, so the game goes on as it was.
+bool RestoreGameFromFile(const char*) { return false; }

@@ -1,0 +1,7 @@
+// Save slots, the quick save and the restore of a saved game.
+#pragma once
+#include <cstdint>
+
+// False, changing nothing, when the file does not open.
+bool RestoreGameFromSlot(int32_t slot);
+bool RestoreGameFromFile(const char* path);

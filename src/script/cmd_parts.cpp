@@ -1,0 +1,3 @@
+#include "script/cmd_parts.h"
+
+FreePartsRecord g_FreeParts;
