@@ -6,6 +6,11 @@
 
 constexpr int kEffectRecordCount = 64;
 extern EffectRecord g_Effects[kEffectRecordCount];
+// Fields of fixed records that other Parts name on their own.
+inline int32_t& g_BackgroundPicture = g_Effects[1].param; // the Data00 picture in the background layer
+inline int32_t& g_PartsPicture = g_Effects[2].param;      // the picture in the window-parts layer
+inline int32_t& g_ScreenEffectFlags = g_Effects[12].kind;
+inline int32_t& g_MovieFlags = g_Effects[14].kind;
 // 0 none, 1 to 63 a record, 32 hold, 100 free-parts fade, 200 picture motion.
 extern int32_t g_ActiveEffect;
 extern uint32_t g_EffectStartTime;

@@ -94,7 +94,11 @@ void EndWipedFadeOut(EffectRecord& record) {
 int32_t StepStripeWipe(EffectRecord& record) {
     StateLockGuard hold;
     const int32_t wipeKind = g_WipeKind;
-    if (AdvanceWipe(record, wipeKind, g_Effects[2].rate)) EndStripeWipe(record, wipeKind);
+    // A wipe of no known direction would never advance: it ends at its first step, as a finished wipe.
+    if (wipeKind != 1 && wipeKind != 2)
+        EndStripeWipe(record, wipeKind);
+    else if (AdvanceWipe(record, wipeKind, g_Effects[2].rate))
+        EndStripeWipe(record, wipeKind);
     return 1;
 }
 

@@ -1,5 +1,6 @@
 #include "script/command_table.h"
 
+#include "script/cmd_background.h"
 #include "script/cmd_system.h"
 
 #include <algorithm>
@@ -10,25 +11,25 @@ namespace {
 
 constexpr AdvCommand kAdvCommandSet[] = {
     // background, screen and fade
-    {"SetBackGround", CommandNotYetBuilt},
-    {"EraseBackGround", CommandNotYetBuilt},
-    {"ChangeBackGround", CommandNotYetBuilt},
-    {"EffectBackGround", CommandNotYetBuilt},
-    {"SetBGRandam", CommandNotYetBuilt},
-    {"EffectBGRandam", CommandNotYetBuilt},
-    {"ScreenBackGround", CommandNotYetBuilt},
-    {"ScreenMaskBackGround", CommandNotYetBuilt},
-    {"ScreenMaskBackGroundEx", CommandNotYetBuilt},
-    {"ScreenBackGroundRnd", CommandNotYetBuilt},
-    {"ScreenMaskBackGroundRnd", CommandNotYetBuilt},
-    {"StopScreen", CommandNotYetBuilt},
-    {"EraseScreen", CommandNotYetBuilt},
-    {"ScrollBackGround", CommandNotYetBuilt},
-    {"FadeOUT", CommandNotYetBuilt},
-    {"FadeIN", CommandNotYetBuilt},
-    {"EffectFadeOut", CommandNotYetBuilt},
-    {"EffectFadeIn", CommandNotYetBuilt},
-    {"SetEffect", CommandNotYetBuilt},
+    {"SetBackGround", Cmd_SetBackGround},
+    {"EraseBackGround", Cmd_EraseBackGround},
+    {"ChangeBackGround", Cmd_ChangeBackGround},
+    {"EffectBackGround", Cmd_EffectBackGround},
+    {"SetBGRandam", Cmd_SetBGRandam},
+    {"EffectBGRandam", Cmd_EffectBGRandam},
+    {"ScreenBackGround", Cmd_ScreenBackGround},
+    {"ScreenMaskBackGround", Cmd_ScreenMaskBackGround},
+    {"ScreenMaskBackGroundEx", Cmd_ScreenMaskBackGroundEx},
+    {"ScreenBackGroundRnd", Cmd_ScreenBackGroundRnd},
+    {"ScreenMaskBackGroundRnd", Cmd_ScreenMaskBackGroundRnd},
+    {"StopScreen", Cmd_StopScreen},
+    {"EraseScreen", Cmd_EraseScreen},
+    {"ScrollBackGround", Cmd_ScrollBackGround},
+    {"FadeOUT", Cmd_FadeOUT},
+    {"FadeIN", Cmd_FadeIN},
+    {"EffectFadeOut", Cmd_EffectFadeOut},
+    {"EffectFadeIn", Cmd_EffectFadeIn},
+    {"SetEffect", Cmd_SetEffect},
     // characters
     {"SetCharactor", CommandNotYetBuilt},
     {"EraseCharactor", CommandNotYetBuilt},

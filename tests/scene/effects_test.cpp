@@ -427,17 +427,18 @@ TEST_F(EffectTest, AStripeWipeFromASaveNeverWritesOutsideTheLayer) {
     EXPECT_TRUE(AllBytes(g_ScratchLayer, kScratchLayerBytes, 0));
 }
 
-TEST_F(EffectTest, AWipeKindNothingStepsWaitsAndAClickEndsItLikeTheOthers) {
-    g_WipeKind = 3;
-    EffectRecord& wipe = Start(2, kKindStripeWipe, 1, 255);
-    const EffectRecord before = wipe;
-    for (int frame = 0; frame < 50; ++frame) ASSERT_EQ(StepActiveEffect(), 1);
-    EXPECT_EQ(0, std::memcmp(&before, &wipe, sizeof wipe));
-    EXPECT_EQ(g_ActiveEffect, 2);
-    uint8_t* background = g_BackgroundLayer;
-    uint8_t* incoming = g_IncomingLayer;
-    EXPECT_TRUE(FinishActiveEffect());
-    ExpectWipeEnded(wipe, background, incoming);
+TEST_F(EffectTest, AWipeOfNoKnownDirectionEndsAtItsFirstStepOrClick) {
+    for (bool click : {false, true}) {
+        g_WipeKind = 3;
+        EffectRecord& wipe = Start(2, kKindStripeWipe, 1, 255);
+        uint8_t* background = g_BackgroundLayer;
+        uint8_t* incoming = g_IncomingLayer;
+        if (click)
+            EXPECT_TRUE(FinishActiveEffect());
+        else
+            EXPECT_EQ(StepActiveEffect(), 1);
+        ExpectWipeEnded(wipe, background, incoming);
+    }
 }
 
 struct WipedFadeOutCase {
