@@ -1,6 +1,7 @@
 #include "script/command_table.h"
 
 #include "script/cmd_background.h"
+#include "script/cmd_flow.h"
 #include "script/cmd_system.h"
 
 #include <algorithm>
@@ -187,17 +188,17 @@ constexpr AdvCommand kAdvCommandSet[] = {
     {"CheckCount", CommandNotYetBuilt},
     {"ComCount", CommandNotYetBuilt},
     // script flow
-    {"SetWait", CommandNotYetBuilt},
-    {"MoveAll", CommandNotYetBuilt},
-    {"LoadScript", CommandNotYetBuilt},
-    {"SkipScript", CommandNotYetBuilt},
-    {"SetScriptPos", CommandNotYetBuilt},
-    {"CallScript", CommandNotYetBuilt},
-    {"ReleaseScript", CommandNotYetBuilt},
-    {"LoadAdvScript", CommandNotYetBuilt},
-    {"LoadSysScript", CommandNotYetBuilt},
-    {"ReadScript", CommandNotYetBuilt},
-    {"CP_End", CommandNotYetBuilt},
+    {"SetWait", Cmd_SetWait},
+    {"MoveAll", Cmd_MoveAll},
+    {"LoadScript", Cmd_LoadScript},
+    {"SkipScript", Cmd_SkipScript},
+    {"SetScriptPos", Cmd_SetScriptPos},
+    {"CallScript", Cmd_CallScript},
+    {"ReleaseScript", Cmd_ReleaseScript},
+    {"LoadAdvScript", Cmd_LoadAdvScript},
+    {"LoadSysScript", Cmd_LoadSysScript},
+    {"ReadScript", Cmd_ReadScript},
+    {"CP_End", Cmd_CP_End},
     // menus and modes
     {"SetButton", CommandNotYetBuilt},
     {"EraseButton", CommandNotYetBuilt},
