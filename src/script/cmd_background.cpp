@@ -33,6 +33,16 @@ bool Skipping() { return g_SkipActive != 0 || platform::IsCtrlDown(); }
 
 void CloseGate() { g_ScriptRunnable = 0; }
 
+// A timed change of one record: its kind, the speed's rate, the clock, the record named active, the gate shut.
+void StartTimedEffect(int index, int32_t kind, int32_t speed) {
+    EffectRecord& record = Record(index);
+    record.kind = kind;
+    record.rate = RateForSpeed(speed);
+    StartEffectClock();
+    g_ActiveEffect = index;
+    CloseGate();
+}
+
 void ClearScratch() { std::memset(g_ScratchLayer, 0, kFrameBytes); }
 
 void CopyLayer(uint8_t* to, const uint8_t* from) { std::memcpy(to, from, kFrameBytes); }
@@ -201,11 +211,7 @@ int32_t Cmd_SetBackGround(CommandArguments& args) {
         background.level = 255;
         return kCommandContinue;
     }
-    background.kind = kKindFadeIn;
-    background.rate = RateForSpeed(speed);
-    StartEffectClock();
-    g_ActiveEffect = 1;
-    CloseGate();
+    StartTimedEffect(1, kKindFadeIn, speed);
     return kCommandContinue;
 }
 
@@ -219,11 +225,7 @@ int32_t Cmd_EraseBackGround(CommandArguments& args) {
         background.level = 0;
         return kCommandContinue;
     }
-    background.kind = kKindFadeOut;
-    background.rate = RateForSpeed(speed);
-    StartEffectClock();
-    g_ActiveEffect = 1;
-    CloseGate();
+    StartTimedEffect(1, kKindFadeOut, speed);
     return kCommandContinue;
 }
 
@@ -377,10 +379,7 @@ int32_t Cmd_FadeOUT(CommandArguments& args) {
         g_ActiveEffect = 0;
         return kCommandContinue;
     }
-    fade.kind = kKindFadeIn;
-    fade.rate = RateForSpeed(speed);
-    StartEffectClock();
-    CloseGate();
+    StartTimedEffect(10, kKindFadeIn, speed);
     if (wipe == 1 || wipe == 2) {
         // The wipe runs in its own direction with its own shift, kept in the record (the change's is not ours).
         SetUpStripes(fade, wipe == 1 ? kKindStripeWipe : kKindBandWipe, wipe, std::clamp(3 - speed, 0, 31));
@@ -402,11 +401,7 @@ int32_t Cmd_FadeIN(CommandArguments& args) {
         fade.level = 0;
         return kCommandContinue;
     }
-    fade.kind = kKindFadeOut;
-    fade.rate = RateForSpeed(speed);
-    StartEffectClock();
-    g_ActiveEffect = 10;
-    CloseGate();
+    StartTimedEffect(10, kKindFadeOut, speed);
     return kCommandContinue;
 }
 
