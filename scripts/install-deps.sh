@@ -6,6 +6,7 @@ PACKAGES=(
   build-essential cmake pkg-config
   libgtest-dev libgmock-dev libbenchmark-dev
   libsdl2-dev libpng-dev
+  libfreetype-dev libfontconfig-dev fonts-ipafont-gothic
   clang libclang-rt-dev llvm
 )
 

@@ -5,6 +5,8 @@
 
 ClickPoint g_ClickPos;
 
+// Stub until the mouse-input issue: the cursor is not polled and nothing is hovered.
+bool HandleMouseMove() { return true; }
 // Stubs until the mouse-input issue: a click changes nothing.
 bool HandleLeftClick(int32_t, int32_t) { return true; }
 bool HandleRightClick(int32_t, int32_t) { return true; }

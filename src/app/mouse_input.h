@@ -9,6 +9,8 @@ struct ClickPoint {
 // The cursor position in client coordinates, polled once a frame; clicks use it.
 extern ClickPoint g_ClickPos;
 
+// The cursor polled and the hover handler of the mode run, once per logic frame.
+bool HandleMouseMove();
 bool HandleLeftClick(int32_t x, int32_t y);
 bool HandleRightClick(int32_t x, int32_t y);
 // The window x of the game picture's left edge: where the skip rule clicks.

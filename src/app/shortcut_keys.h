@@ -6,3 +6,6 @@
 extern int32_t g_KeyboardChoice;
 // 1 once every key has been released since the last shortcut.
 extern uint8_t g_KeyReleased;
+
+// The shortcut keys, polled once per logic frame.
+bool HandleShortcutKeys();

@@ -6,3 +6,5 @@ bool ReleaseAmbientSlot(int32_t) { return true; }
 uint32_t GetAmbientSlotPosition(int32_t) { return 0; }
 // Stub until the ambient-sound issue: no slot is ever busy.
 bool ClearAmbientSlotBusy(int32_t) { return true; }
+// Stub until the ambient-sound issue: no slot ever holds a sound, so none is restarted.
+bool ServiceAmbientSlots() { return true; }

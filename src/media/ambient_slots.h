@@ -6,3 +6,5 @@ bool ReleaseAmbientSlot(int32_t slot);
 // The slot's play position; 0 when it holds no buffer.
 uint32_t GetAmbientSlotPosition(int32_t slot);
 bool ClearAmbientSlotBusy(int32_t slot);
+// Restarts every slot that has stopped playing, once per logic frame of a temporary-movie scene.
+bool ServiceAmbientSlots();

@@ -7,6 +7,8 @@ bool InitSoundEngine(platform::WindowHandle) { return true; }
 bool ReleaseSoundEngine() { return true; }
 // Stub until the sound issue: nothing is played, and the request counts as served.
 bool PlaySound(int32_t, int32_t) { return true; }
+// Stub until the sound issue: the countdown beep is not played.
+bool PlayCountdownSe() { return true; }
 // Stub until the sound issue: no BGM ever plays, so there is nothing to stop.
 bool StopBgm() { return true; }
 // Stub until the sound issue: no channel ever plays, so there is nothing to stop.

@@ -30,6 +30,8 @@ constexpr int32_t kSoundSeCachedReuse = 0x1000;
 constexpr int32_t kSoundCharVoiceBase = 7; // + the voice character
 
 bool PlaySound(int32_t kind, int32_t id);
+// The timed choice's countdown beep, from the start.
+bool PlayCountdownSe();
 bool StopBgm();
 // Bits: 1 voice, 2/4/8/0x20 rotating SE slots 0 to 3, 0x40 cached SE, 0x10 slot 0 muted and stopped.
 bool StopSoundChannels(uint32_t mask);

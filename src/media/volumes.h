@@ -17,3 +17,6 @@ struct SoundSettings {
 };
 
 extern SoundSettings g_SoundSettings;
+
+// The BGM fade's step, once per logic frame.
+bool UpdateBgmFade();

@@ -119,6 +119,10 @@ void PlaceWindow(WindowHandle window, int32_t x, int32_t y, int32_t outerWidth, 
                  bool activate);
 enum class ShowKind : uint8_t { Restore, Show, Minimise, Hide };
 void ShowMainWindow(WindowHandle window, ShowKind kind);
+// The windowed style (caption, system menu, minimise box) or the full-screen one without them.
+void SetMainWindowCaption(WindowHandle window, bool shown);
+// A new outer size; the window keeps its place.
+void ResizeMainWindow(WindowHandle window, int32_t outerWidth, int32_t outerHeight);
 void SetFocus(WindowHandle window);
 bool IsMinimised(WindowHandle window);
 // Cursor resource 101 is the game's cursor; 0 hides it.
@@ -130,5 +134,7 @@ bool PeekMessage(WindowMessage* message);
 // Key state at the moment of the call.
 bool IsKeyDown(Key key);
 bool IsCtrlDown();
+// The left mouse button held at the moment of the call.
+bool IsLeftButtonDown();
 
 } // namespace platform

@@ -5,6 +5,7 @@
 namespace {
 int g_DesktopWidth;
 int g_DesktopHeight;
+bool g_AspectForced;
 } // namespace
 
 // Until the desktop issue only the size is recorded; the aspect test follows from it.
@@ -20,8 +21,11 @@ int GetDesktopHeight() { return g_DesktopHeight; }
 
 // 4:3 and 5:4 desktops are the standard ones.
 bool IsDesktopStandardAspect() {
-    return g_DesktopWidth * 3 == g_DesktopHeight * 4 || g_DesktopWidth * 4 == g_DesktopHeight * 5;
+    return g_AspectForced || g_DesktopWidth * 3 == g_DesktopHeight * 4 || g_DesktopWidth * 4 == g_DesktopHeight * 5;
 }
+
+// Until the desktop issue only the flag: set when the adapter cannot hold the frame in an 800 x 600 texture.
+void ForceStandardAspect() { g_AspectForced = true; }
 
 bool SaveOtherWindowPlacements() { return true; }
 bool BeginFullScreenDesktop() { return true; }

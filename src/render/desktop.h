@@ -5,6 +5,8 @@ bool ReadDesktopResolution();
 int GetDesktopWidth();
 int GetDesktopHeight();
 bool IsDesktopStandardAspect();
+// From now on the desktop counts as standard aspect: the wide mode is no longer offered.
+void ForceStandardAspect();
 bool SaveOtherWindowPlacements();
 bool BeginFullScreenDesktop();
 // The presentation without the device: the whole frame, or all but the windowed movie's rectangle.

@@ -1,16 +1,48 @@
-// The presentation device: windowed, full screen and the wide mode, with the view's scale and offset.
+// The presenter: the composed frame shown through the presentation device, windowed, full screen or wide.
 #pragma once
+#include "common/types.h"
+#include "platform/present.h"
 #include "platform/window.h"
 
+#include <atomic>
 #include <cstdint>
 
-extern float g_ViewOffsetX;
-extern float g_ViewOffsetY;
-extern int32_t g_ViewScaled;
+extern platform::PresentSystem* g_Direct3D;
+extern platform::PresentDevice* g_Direct3DDevice;
+extern platform::PresentSprite* g_FrameSprite;
+extern platform::PresentTexture* g_FrameTexture;
+// 512 x 256, written by the movie renderer.
+extern platform::PresentTexture* g_VideoTexture;
+extern platform::PresentTexture* g_FullScreenMovieTexture;
+// The frame as top-down blue, green, red, alpha rows, converted before it goes into the frame texture.
+constexpr int32_t kPresentStagingSize = kFrameWidth * kFrameHeight * 4;
+extern uint8_t* g_PresentStaging;
+extern platform::PresentParameters g_PresentParameters;
 
-bool InitDirect3D(platform::WindowHandle window, int32_t width, int32_t height, bool fullScreen);
+// The picture's place on the back buffer. Written under the state lock by the mode switches (which the render
+// thread's restore path also makes); the mouse input reads it without the lock.
+extern std::atomic<uint8_t> g_ViewScaled;
+extern std::atomic<float> g_ViewScale;
+extern std::atomic<float> g_ViewOffsetX;
+extern std::atomic<float> g_ViewOffsetY;
+extern std::atomic<float> g_ViewWidth;
+extern std::atomic<float> g_ViewHeight;
+
+// 0 ready, 1 no device system, 2 no device, 3 no sprite, 4 no frame texture.
+int32_t InitDirect3D(platform::WindowHandle window, int32_t width, int32_t height, bool fullScreen);
+void ReleaseDirect3D();
+// The frame is 800 x 600 in the layer layout. False when the frame was abandoned (texture or sprite refused).
+bool PresentFrameDirect3D(const uint8_t* frame);
+// 1 normally, 0 when no device could be made.
+int32_t RestoreDirect3DDevice();
+bool ResetDeviceForMode(platform::WindowHandle window, int32_t width, int32_t height, bool fullScreen);
 bool SwitchDirect3DScreenMode(platform::WindowHandle window, bool fullScreen, bool stretched, float width,
                               float height);
-bool ReleaseDirect3D();
-// Shows a composed frame (a layer) in the window.
-bool PresentFrameDirect3D(const uint8_t* frame);
+bool RecreateWindowedDevice();
+bool CreateVideoTexture(int32_t width, int32_t height);
+bool CreateMovieTexture(int32_t width, int32_t height);
+bool IsOutsideVerticalBlank();
+
+// Back-buffer point to game point; false outside the picture (the wide mode's side bands).
+bool WindowToGamePoint(int32_t* x, int32_t* y);
+bool GameToWindowPoint(int32_t* x, int32_t* y);

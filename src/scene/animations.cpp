@@ -4,3 +4,7 @@ AnimationSlot g_AnimationSlots[kAnimationSlotCount];
 
 // Stub until the animations issue: no sprite animation is ever set up, so the record keeps its frame.
 bool GetAnimationLastFrame(int32_t, EffectRecord*) { return true; }
+// Stub until the animations issue: no sprite animation is ever set up, so the slot keeps its picture.
+bool AdvanceAnimation(EffectRecord*, int32_t, uint8_t*, uint8_t*) { return true; }
+// Stub until the animations issue: no slot is ever filled, so none has a frame to show.
+bool UpdateAnimationSlots() { return true; }

@@ -26,3 +26,8 @@ extern AnimationSlot g_AnimationSlots[kAnimationSlotCount];
 struct EffectRecord;
 // Puts the record of sprite animation `slot` on the animation's last frame (its rate := frame count - 1).
 bool GetAnimationLastFrame(int32_t slot, EffectRecord* record);
+// One composed frame of the sprite animation shown by `record` (3 or 4) in character slot `slot`: its current
+// picture into the slot's colour and mask planes.
+bool AdvanceAnimation(EffectRecord* record, int32_t slot, uint8_t* colour, uint8_t* mask);
+// Steps the five animation slots, once per logic frame.
+bool UpdateAnimationSlots();

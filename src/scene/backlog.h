@@ -17,4 +17,12 @@ struct BacklogRecord {
 };
 
 constexpr int kBacklogRecordCount = 70;
+// Record 0 is the current message, 1 to 64 the history (1 the most recent); 65 and 66 park state during choices.
+constexpr int kBacklogHistoryCount = 64;
 extern BacklogRecord g_Backlog[kBacklogRecordCount];
+
+// Ends the current message's page: records 0..63 move up one place (record 64's message is lost), then record 0
+// is cleared; records 65 to 69 stay. Takes the state lock.
+void PushBacklog();
+// Clears all 70 records (a game reset, a load). Takes the state lock.
+void ClearBacklog();

@@ -1,5 +1,7 @@
-// Message text layout: the wait marks of the message laid out last and the grid copy the reveal times.
+// Message text layout: the glyph grid, the in-text codes, hanging punctuation and the wait marks the reveal stops at.
 #pragma once
+#include "scene/glyph_rasterizer.h"
+
 #include <cstddef>
 #include <cstdint>
 
@@ -10,3 +12,40 @@ extern int32_t g_WaitMarks[kWaitMarkCount];
 // The current message on the plain grid, two bytes a cell, where the reveal looks for "/r".
 constexpr size_t kTextGridCopyBytes = 512;
 extern char g_TextGridCopy[kTextGridCopyBytes];
+
+// Cell j is in column j mod 26 and line j div 26; a cell's origin is (column x pitch, line x pitch).
+constexpr int32_t kTextCellsPerLine = 26;
+extern int32_t g_TextCellPitch;
+// The pitch: 32 pixels, or 24 on a 640-wide screen (flag clear).
+void SetTextGridMetrics(bool notDefaultWidth);
+
+// A coverage plane: `rows` rows of `width` pixels of three bytes, top row first. The layout writes and clears
+// nothing outside it.
+struct GlyphPlane {
+    uint8_t* pixels;
+    int32_t width;
+    int32_t rows;
+};
+constexpr int32_t kGlyphMaskWidth = 880;
+constexpr int32_t kGlyphMaskRows = 160;
+// g_GlyphMask as a plane.
+GlyphPlane GlyphMaskPlane();
+
+// The history records only this many cells of a message.
+constexpr int32_t kRecordedCells = 256;
+
+// Lays the Shift-JIS text out on the plain grid and returns the cells used. The text is read as pairs of bytes
+// within `length` and ends at a pair holding a NUL; its full-width spaces are rewritten to "/s" in place. With
+// `clear`, the plane is zeroed first. A null source takes RasterizerGlyphSource().
+int32_t RenderMessageText(char* text, size_t length, const GlyphPlane& plane, bool clear,
+                          GlyphSource* source = nullptr);
+int32_t RenderMessageText(char* text, size_t length, bool clear); // into g_GlyphMask
+
+// The layout that also records each cell's advance in history record 0 (while the current message is shown), for
+// BuildCharOffsets to turn into proportional positions; glyphs still go to grid cells in order.
+int32_t RenderMessageTextMeasured(char* text, size_t length, const GlyphPlane& plane, bool clear, bool measure,
+                                  GlyphSource* source = nullptr);
+int32_t RenderMessageTextMeasured(char* text, size_t length, bool clear, bool measure); // into g_GlyphMask
+
+// Turns record 0's advances into x positions and line numbers, for the cells the message-text record counts.
+void BuildCharOffsets();

@@ -2,3 +2,6 @@
 
 // Stub until the screen's issue: the frame keeps what it holds.
 bool ComposeChartScreen() { return true; }
+
+// Stub until the flowchart issue: no chart script is read, so the chart stays empty.
+bool LoadChartScript(int32_t) { return false; }

@@ -7,3 +7,6 @@ bool ComposeOptionScreen() { return true; }
 
 // Stub until the option-screen issue: the window keeps the colours of its picture.
 bool ApplyWindowColor() { return true; }
+
+// Stub until the option-screen issue: the window is drawn opaque.
+int32_t GetWindowColorA() { return 255; }

@@ -14,3 +14,5 @@ extern OptionReturnState g_OptionReturnState;
 bool ComposeOptionScreen();
 // Tints the message-window picture with the window colour of the options.
 bool ApplyWindowColor();
+// The alpha of the current window colour, 0 to 255.
+int32_t GetWindowColorA();

@@ -4,6 +4,8 @@
 #include "common/state.h"
 #include "render/layers.h"
 
+int32_t g_PromptPrevMode;
+
 // Stub until the prompt issue: the quit prompt answers Yes at once; the other prompts do not open.
 bool OpenConfirmPrompt(int32_t kind, int32_t) {
     if (kind == kPromptQuit) g_ExitRequested = 1;

@@ -5,6 +5,9 @@
 constexpr int32_t kPromptTitle = 1;
 constexpr int32_t kPromptQuit = 2;
 
+// The mode the prompt (and the chart view) returns to.
+extern int32_t g_PromptPrevMode;
+
 bool OpenConfirmPrompt(int32_t kind, int32_t argument);
 
 // Loads the prompt's artwork (entry 29 of the background archive) into `g_PromptArtwork`.

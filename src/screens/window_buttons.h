@@ -17,6 +17,9 @@ constexpr int kWindowLayoutCount = 20;
 constexpr int kWindowPartCount = 8;
 extern WindowButton g_WindowLayout[kWindowLayoutCount];
 extern WindowButton g_WindowParts[kWindowPartCount];
+// The message-window picture and its mask (800 x 600 layers); null until the first layout script.
+extern uint8_t* g_WindowImage;
+extern uint8_t* g_WindowMask;
 
 // Clears the window's button records and the side-menu marks.
 bool ClearWindowLayout();

@@ -142,8 +142,9 @@ TEST_F(EffectTest, MaskFadeAndRuleTransitionComeBeforeTheRecordsKind) {
     Start(27, kKindFadeIn, 6200);
     At(2000);
     EXPECT_EQ(StepActiveEffect(), 1);
-    EXPECT_EQ(g_Effects[27].level, 0);
-    EXPECT_EQ(g_ActiveEffect, 27);
+    // The rule transition's own step ran (its hard kind ended it at once), not the record's fade-in.
+    EXPECT_EQ(g_Effects[27].kind, 0);
+    EXPECT_NE(g_Effects[27].level, 255);
 }
 
 TEST_F(EffectTest, TheWindowFadesOutWithItsTextAndNamePlate) {

@@ -82,9 +82,7 @@ struct WindowRecord {
 };
 const WindowRecord& MainWindowRecord();
 
-// The last frame presented (800 x 600, layer layout); black before the first.
-const std::vector<uint8_t>& LastPresentedFrame();
-bool WritePng(const std::string& path, const uint8_t* layer);
+// The presented frames and the device's hooks: headless_present.h.
 
 // Clears every piece of backend state, as at process start.
 void ResetBackend();

@@ -1,6 +1,6 @@
-// Frame dumps: the frame presented after a logic frame, written as a PNG (top row first).
+// Frame dumps: the back buffer presented last when a logic frame ends, written as a PNG (top row first).
+#include "platform/headless/headless_present.h"
 #include "platform/headless/headless_state.h"
-#include "platform/present.h"
 
 #include <png.h>
 
@@ -13,30 +13,35 @@ namespace platform {
 namespace headless {
 
 namespace {
-constexpr int kWidth = 800;
-constexpr int kHeight = 600;
-std::vector<uint8_t> g_LastPresented(size_t(kWidth) * kHeight * 3, 0);
+PresentedFrame BlackFrame() {
+    PresentedFrame frame;
+    frame.pixels.assign(size_t(frame.width) * size_t(frame.height), 0xFF000000u);
+    return frame;
+}
+PresentedFrame g_LastPresented = BlackFrame();
 std::mutex g_PresentedMutex;
 } // namespace
 
-bool WritePng(const std::string& path, const uint8_t* layer) {
+bool WritePng(const std::string& path, const PresentedFrame& frame) {
+    if (frame.width <= 0 || frame.height <= 0 || frame.pixels.size() != size_t(frame.width) * size_t(frame.height))
+        return false;
     FILE* file = std::fopen(path.c_str(), "wb");
     if (file == nullptr) return false;
     png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
     png_infop info = png != nullptr ? png_create_info_struct(png) : nullptr;
     bool ok = png != nullptr && info != nullptr;
-    std::vector<uint8_t> row(size_t(kWidth) * 3);
+    std::vector<uint8_t> row(size_t(frame.width) * 3);
     if (ok && setjmp(png_jmpbuf(png)) == 0) {
         png_init_io(png, file);
-        png_set_IHDR(png, info, kWidth, kHeight, 8, PNG_COLOR_TYPE_RGB, PNG_INTERLACE_NONE,
-                     PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
+        png_set_IHDR(png, info, uint32_t(frame.width), uint32_t(frame.height), 8, PNG_COLOR_TYPE_RGB,
+                     PNG_INTERLACE_NONE, PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
         png_write_info(png, info);
-        for (int y = 0; y < kHeight; ++y) {
-            const uint8_t* source = layer + size_t(kHeight - 1 - y) * kWidth * 3;
-            for (int x = 0; x < kWidth; ++x) {
-                row[size_t(x) * 3] = source[x * 3 + 2];
-                row[size_t(x) * 3 + 1] = source[x * 3 + 1];
-                row[size_t(x) * 3 + 2] = source[x * 3];
+        for (int32_t y = 0; y < frame.height; ++y) {
+            const uint32_t* source = frame.pixels.data() + size_t(y) * size_t(frame.width);
+            for (int32_t x = 0; x < frame.width; ++x) {
+                row[size_t(x) * 3] = uint8_t(source[x] >> 16);
+                row[size_t(x) * 3 + 1] = uint8_t(source[x] >> 8);
+                row[size_t(x) * 3 + 2] = uint8_t(source[x]);
             }
             png_write_row(png, row.data());
         }
@@ -54,23 +59,32 @@ void WriteDumpsForFrame(uint32_t frame) {
     for (const auto& [dumpFrame, path] : options.dumps) {
         if (dumpFrame != frame) continue;
         std::lock_guard<std::mutex> hold(g_PresentedMutex);
-        if (!WritePng(path, g_LastPresented.data()))
+        if (!WritePng(path, g_LastPresented))
             std::fprintf(stderr, "advengine-headless: cannot write %s\n", path.c_str());
     }
 }
 
+// The reset of the backend: no frame presented yet, and none of the device's hooks.
 void ForgetPresentedFrame() {
-    std::lock_guard<std::mutex> hold(g_PresentedMutex);
-    std::fill(g_LastPresented.begin(), g_LastPresented.end(), 0);
+    {
+        std::lock_guard<std::mutex> hold(g_PresentedMutex);
+        g_LastPresented = BlackFrame();
+    }
+    ForgetPresentHooks();
 }
 
-const std::vector<uint8_t>& LastPresentedFrame() { return g_LastPresented; }
+PresentedFrame LastPresentedFrame() {
+    std::lock_guard<std::mutex> hold(g_PresentedMutex);
+    return g_LastPresented;
+}
+
+void KeepPresentedFrame(const uint32_t* pixels, int32_t width, int32_t height) {
+    std::lock_guard<std::mutex> hold(g_PresentedMutex);
+    g_LastPresented.width = width;
+    g_LastPresented.height = height;
+    g_LastPresented.pixels.assign(pixels, pixels + size_t(width) * size_t(height));
+}
 
 } // namespace headless
-
-void OfferPresentedFrame(const uint8_t* layer) {
-    std::lock_guard<std::mutex> hold(headless::g_PresentedMutex);
-    std::memcpy(headless::g_LastPresented.data(), layer, headless::g_LastPresented.size());
-}
 
 } // namespace platform

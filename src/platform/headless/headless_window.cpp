@@ -208,6 +208,11 @@ bool IsKeyDown(Key key) {
 
 bool IsCtrlDown() { return IsKeyDown(Key::Ctrl); }
 
+bool IsLeftButtonDown() {
+    std::lock_guard<std::mutex> hold(State().mutex);
+    return State().buttonHeld || State().clickHeld;
+}
+
 int32_t ShowMessageBoxNow(WindowHandle, const char* text, const char* caption, uint32_t type) {
     headless::BackendState& state = State();
     bool yes = true;

@@ -2,7 +2,6 @@
 #include "platform/files.h"
 #include "platform/message_box.h"
 #include "platform/posix/posix.h"
-#include "platform/present.h"
 #include "platform/runner.h"
 #include "platform/sdl/sdl_backend.h"
 #include "platform/window.h"
@@ -10,6 +9,7 @@
 #include <csignal>
 #include <cstdio>
 #include <string>
+#include <vector>
 
 namespace platform {
 
@@ -19,6 +19,21 @@ constexpr FrameMetrics kMetrics{3, 3, 22};
 SDL_Window* g_Window = nullptr;
 volatile std::sig_atomic_t g_Terminate = 0;
 bool g_DestroySent = false;
+SDL_threadID g_MainThread = 0;
+std::mutex g_ChangesMutex;
+std::vector<std::function<void()>> g_Changes;
+// The caption the engine asked for; SDL ignores a border change while full screen, so it is applied on leaving.
+bool g_WantBordered = true;
+
+void RunQueuedChanges() {
+    std::vector<std::function<void()>> changes;
+    {
+        std::lock_guard<std::mutex> hold(g_ChangesMutex);
+        changes.swap(g_Changes);
+    }
+    std::lock_guard<std::recursive_mutex> hold(sdl::RendererMutex());
+    for (auto& change : changes) change();
+}
 
 // The first SIGINT or SIGTERM destroys the window (the orderly end); the handler then steps aside, so a second
 // one ends a process that is stuck in a modal box.
@@ -67,6 +82,8 @@ bool Translate(const SDL_Event& e, WindowMessage* m) {
     m->wParam = 0;
     m->lParam = 0;
     switch (e.type) {
+    case SDL_RENDER_TARGETS_RESET: sdl::NoteRendererReset(false); return false;
+    case SDL_RENDER_DEVICE_RESET: sdl::NoteRendererReset(true); return false;
     case SDL_WINDOWEVENT:
         switch (e.window.event) {
         case SDL_WINDOWEVENT_CLOSE:
@@ -130,6 +147,7 @@ bool Init() {
         std::fprintf(stderr, "advengine: cannot open a display: %s\n", SDL_GetError());
         return false;
     }
+    g_MainThread = SDL_ThreadID();
     return true;
 }
 
@@ -140,6 +158,28 @@ void Quit() {
 }
 
 SDL_Window* MainWindow() { return g_Window; }
+
+bool IsMainThread() { return SDL_ThreadID() == g_MainThread; }
+
+void RunOnMainThread(std::function<void()> change) {
+    if (IsMainThread()) {
+        std::lock_guard<std::recursive_mutex> hold(RendererMutex());
+        change();
+        return;
+    }
+    std::lock_guard<std::mutex> hold(g_ChangesMutex);
+    g_Changes.push_back(std::move(change));
+}
+
+// Full screen is the desktop's own mode with the back buffer scaled to fit: the monitor's mode never changes.
+void SetFullScreenDesktop(bool fullScreen) {
+    RunOnMainThread([fullScreen] {
+        if (g_Window == nullptr) return;
+        bool now = (SDL_GetWindowFlags(g_Window) & SDL_WINDOW_FULLSCREEN) != 0;
+        if (now != fullScreen) SDL_SetWindowFullscreen(g_Window, fullScreen ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0);
+        if (!fullScreen) SDL_SetWindowBordered(g_Window, g_WantBordered ? SDL_TRUE : SDL_FALSE);
+    });
+}
 
 } // namespace sdl
 
@@ -164,7 +204,10 @@ void UnregisterWindowClass(const char*) {}
 WindowHandle CreateMainWindow(const char*, const char* caption, int32_t outerWidth, int32_t outerHeight) {
     int32_t w = outerWidth - 2 * kMetrics.dlgFrameX;
     int32_t h = outerHeight - 2 * kMetrics.dlgFrameY - kMetrics.captionY;
-    g_Window = SDL_CreateWindow(SjisToUtf8(caption).c_str(), 0, 0, w, h, SDL_WINDOW_HIDDEN);
+    // An OpenGL window lets the render thread make its renderer without SDL re-creating the window under it.
+    std::string title = SjisToUtf8(caption);
+    g_Window = SDL_CreateWindow(title.c_str(), 0, 0, w, h, SDL_WINDOW_HIDDEN | SDL_WINDOW_OPENGL);
+    if (g_Window == nullptr) g_Window = SDL_CreateWindow(title.c_str(), 0, 0, w, h, SDL_WINDOW_HIDDEN);
     if (g_Window == nullptr) {
         std::fprintf(stderr, "advengine: cannot create the window: %s\n", SDL_GetError());
         return 0;
@@ -174,23 +217,41 @@ WindowHandle CreateMainWindow(const char*, const char* caption, int32_t outerWid
 
 void PlaceWindow(WindowHandle, int32_t x, int32_t y, int32_t outerWidth, int32_t outerHeight, bool, bool) {
     if (g_Window == nullptr) return;
+    std::lock_guard<std::recursive_mutex> hold(sdl::RendererMutex());
     SDL_SetWindowPosition(g_Window, x + kMetrics.dlgFrameX, y + kMetrics.dlgFrameY + kMetrics.captionY);
     SDL_SetWindowSize(g_Window, outerWidth - 2 * kMetrics.dlgFrameX,
                       outerHeight - 2 * kMetrics.dlgFrameY - kMetrics.captionY);
 }
 
 void ShowMainWindow(WindowHandle, ShowKind kind) {
-    if (g_Window == nullptr) return;
-    switch (kind) {
-    case ShowKind::Restore:
-        SDL_ShowWindow(g_Window);
-        SDL_RestoreWindow(g_Window);
-        SDL_RaiseWindow(g_Window);
-        break;
-    case ShowKind::Show: SDL_ShowWindow(g_Window); break;
-    case ShowKind::Minimise: SDL_MinimizeWindow(g_Window); break;
-    case ShowKind::Hide: SDL_HideWindow(g_Window); break;
-    }
+    sdl::RunOnMainThread([kind] {
+        if (g_Window == nullptr) return;
+        switch (kind) {
+        case ShowKind::Restore:
+            SDL_ShowWindow(g_Window);
+            SDL_RestoreWindow(g_Window);
+            SDL_RaiseWindow(g_Window);
+            break;
+        case ShowKind::Show: SDL_ShowWindow(g_Window); break;
+        case ShowKind::Minimise: SDL_MinimizeWindow(g_Window); break;
+        case ShowKind::Hide: SDL_HideWindow(g_Window); break;
+        }
+    });
+}
+
+void SetMainWindowCaption(WindowHandle, bool shown) {
+    sdl::RunOnMainThread([shown] {
+        g_WantBordered = shown;
+        if (g_Window != nullptr) SDL_SetWindowBordered(g_Window, shown ? SDL_TRUE : SDL_FALSE);
+    });
+}
+
+void ResizeMainWindow(WindowHandle, int32_t outerWidth, int32_t outerHeight) {
+    sdl::RunOnMainThread([outerWidth, outerHeight] {
+        if (g_Window == nullptr) return;
+        SDL_SetWindowSize(g_Window, outerWidth - 2 * kMetrics.dlgFrameX,
+                          outerHeight - 2 * kMetrics.dlgFrameY - kMetrics.captionY);
+    });
 }
 
 void SetFocus(WindowHandle) {
@@ -209,6 +270,8 @@ bool PeekMessage(WindowMessage* message) {
         *message = WindowMessage{WindowHandle(1), kWmDestroy, 0, 0};
         return true;
     }
+    RunQueuedChanges();
+    std::lock_guard<std::recursive_mutex> hold(sdl::RendererMutex());
     SDL_Event e;
     while (SDL_PollEvent(&e) != 0)
         if (Translate(e, message)) return true;
@@ -216,7 +279,11 @@ bool PeekMessage(WindowMessage* message) {
 }
 
 bool IsKeyDown(Key key) {
-    SDL_PumpEvents();
+    // Only the main thread pumps events; the render thread reads the state as last pumped.
+    if (sdl::IsMainThread()) {
+        std::lock_guard<std::recursive_mutex> hold(sdl::RendererMutex());
+        SDL_PumpEvents();
+    }
     const Uint8* state = SDL_GetKeyboardState(nullptr);
     if (key == Key::Ctrl) return state[SDL_SCANCODE_LCTRL] != 0 || state[SDL_SCANCODE_RCTRL] != 0;
     SDL_Scancode code = ScancodeOf(key);
@@ -224,6 +291,11 @@ bool IsKeyDown(Key key) {
 }
 
 bool IsCtrlDown() { return IsKeyDown(Key::Ctrl); }
+
+bool IsLeftButtonDown() {
+    SDL_PumpEvents();
+    return (SDL_GetMouseState(nullptr, nullptr) & SDL_BUTTON_LMASK) != 0;
+}
 
 int32_t ShowMessageBoxNow(WindowHandle, const char* text, const char* caption, uint32_t type) {
     std::string utf8Text = SjisToUtf8(text);
@@ -258,8 +330,6 @@ std::string GetProgramFolder() { return posix::ExecutableFolder(); }
 
 void BeginLogicFrame() {}
 void EndLogicFrameWork() {}
-// The window shows frames once the presentation device exists.
-void OfferPresentedFrame(const uint8_t*) {}
 
 bool RendersOnLogicFrames() { return false; }
 void SetLogicFrameRenderer(void (*)()) {}

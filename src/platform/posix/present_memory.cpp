@@ -1,0 +1,215 @@
+// The back buffer, textures and sprite draws of the presentation device, in plain memory for both backends.
+//
+// Sprite sampling: each back-buffer pixel whose centre lies in the scaled rectangle takes the source at that
+// centre mapped back through the scale. With point sampling that is the source pixel under it; with smooth
+// sampling the four nearest source pixels are weighted by distance (in 1/256 steps), the edges clamped. At scale
+// 1.0 on whole-pixel offsets both give the source pixels unchanged.
+#include "platform/posix/present_memory.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace platform {
+
+namespace memory {
+
+Faults& InjectedFaults() {
+    static Faults faults;
+    return faults;
+}
+
+namespace {
+
+bool SizeInRange(int32_t width, int32_t height) {
+    return width > 0 && height > 0 && width <= kMaxSurfaceSide && height <= kMaxSurfaceSide;
+}
+
+bool IsPowerOfTwo(int32_t n) { return n > 0 && (n & (n - 1)) == 0; }
+
+// For destination pixels [first, first + count) along one axis: the source index below the sample and the weight
+// of the one after it.
+void BuildAxis(int32_t first, int32_t count, double origin, double scale, int32_t sourceLength, bool smooth,
+               std::vector<int32_t>* index, std::vector<uint16_t>* weight) {
+    index->resize(size_t(count));
+    weight->resize(size_t(count));
+    for (int32_t i = 0; i < count; ++i) {
+        double u = (double(first + i) + 0.5 - origin) / scale;
+        int32_t at = 0;
+        uint16_t w = 0;
+        if (smooth) {
+            u -= 0.5;
+            if (u <= 0.0) {
+                at = 0;
+            } else if (u >= double(sourceLength - 1)) {
+                at = sourceLength - 1;
+            } else {
+                at = int32_t(std::floor(u));
+                w = uint16_t(std::lround((u - double(at)) * 256.0));
+                if (w == 256) {
+                    ++at;
+                    w = 0;
+                }
+            }
+        } else {
+            at = int32_t(std::floor(u));
+            if (at < 0) at = 0;
+            if (at > sourceLength - 1) at = sourceLength - 1;
+        }
+        (*index)[size_t(i)] = at;
+        (*weight)[size_t(i)] = w;
+    }
+}
+
+uint32_t Mix(uint32_t a, uint32_t b, uint32_t w) {
+    uint32_t out = 0;
+    for (int shift = 0; shift < 32; shift += 8) {
+        uint32_t ca = (a >> shift) & 0xFFu, cb = (b >> shift) & 0xFFu;
+        out |= ((ca * (256u - w) + cb * w + 128u) >> 8) << shift;
+    }
+    return out;
+}
+
+// Source-alpha blending; the back buffer keeps no alpha of its own (it is shown opaque).
+uint32_t Blend(uint32_t source, uint32_t target) {
+    uint32_t alpha = source >> 24;
+    if (alpha == 255u) return source;
+    if (alpha == 0u) return target | 0xFF000000u;
+    uint32_t out = 0xFF000000u;
+    for (int shift = 0; shift < 24; shift += 8) {
+        uint32_t s = (source >> shift) & 0xFFu, t = (target >> shift) & 0xFFu;
+        out |= ((s * alpha + t * (255u - alpha) + 127u) / 255u) << shift;
+    }
+    return out;
+}
+
+} // namespace
+
+PresentDevice* NewDevice(WindowHandle window, DeviceKind kind, const PresentParameters& parameters) {
+    if (!SizeInRange(parameters.backBufferWidth, parameters.backBufferHeight)) return nullptr;
+    auto* device = new PresentDevice;
+    device->window = window;
+    device->kind = kind;
+    ResizeBackBuffer(device, parameters);
+    return device;
+}
+
+bool ResizeBackBuffer(PresentDevice* device, const PresentParameters& parameters) {
+    if (!SizeInRange(parameters.backBufferWidth, parameters.backBufferHeight)) return false;
+    device->parameters = parameters;
+    device->back.assign(size_t(parameters.backBufferWidth) * size_t(parameters.backBufferHeight), 0xFF000000u);
+    device->inScene = false;
+    device->drawn = false;
+    return true;
+}
+
+} // namespace memory
+
+void ClearBackBuffer(PresentDevice* device, uint32_t argb) {
+    if (device == nullptr) return;
+    std::fill(device->back.begin(), device->back.end(), argb | 0xFF000000u);
+}
+
+bool BeginScene(PresentDevice* device) {
+    if (device == nullptr || device->inScene) return false;
+    device->inScene = true;
+    return true;
+}
+
+void EndScene(PresentDevice* device) {
+    if (device == nullptr || !device->inScene) return;
+    device->inScene = false;
+    device->drawn = true;
+}
+
+void SetSpriteFiltering(PresentDevice* device, bool smooth) {
+    if (device != nullptr) device->smooth = smooth;
+}
+
+PresentTexture* CreatePresentTexture(PresentDevice* device, int32_t width, int32_t height) {
+    const memory::Faults& faults = memory::InjectedFaults();
+    if (device == nullptr || !memory::SizeInRange(width, height) || faults.noTexture) return nullptr;
+    if (faults.powerOfTwoTexturesOnly && !(memory::IsPowerOfTwo(width) && memory::IsPowerOfTwo(height))) return nullptr;
+    auto* texture = new PresentTexture;
+    texture->width = width;
+    texture->height = height;
+    texture->pixels.assign(size_t(width) * size_t(height), 0);
+    return texture;
+}
+
+void ReleasePresentTexture(PresentTexture* texture) { delete texture; }
+
+void GetTextureSize(const PresentTexture* texture, int32_t* width, int32_t* height) {
+    *width = texture != nullptr ? texture->width : 0;
+    *height = texture != nullptr ? texture->height : 0;
+}
+
+bool LockTexture(PresentTexture* texture, uint8_t** bits, int32_t* pitch) {
+    if (texture == nullptr || memory::InjectedFaults().lockFails) return false;
+    texture->access.lock();
+    *bits = reinterpret_cast<uint8_t*>(texture->pixels.data());
+    *pitch = texture->width * 4;
+    return true;
+}
+
+bool UnlockTexture(PresentTexture* texture) {
+    if (texture == nullptr) return false;
+    texture->access.unlock();
+    return true;
+}
+
+PresentSprite* CreateSprite(PresentDevice* device) {
+    if (device == nullptr || memory::InjectedFaults().noSprite) return nullptr;
+    auto* sprite = new PresentSprite;
+    sprite->device = device;
+    return sprite;
+}
+
+void ReleaseSprite(PresentSprite* sprite) { delete sprite; }
+
+bool BeginSprite(PresentSprite* sprite) {
+    if (sprite == nullptr || sprite->begun) return false;
+    sprite->begun = true;
+    return true;
+}
+
+void EndSprite(PresentSprite* sprite) {
+    if (sprite != nullptr) sprite->begun = false;
+}
+
+void DrawSprite(PresentSprite* sprite, PresentTexture* texture, const SourceRect& source, float scaleX, float scaleY,
+                float x, float y) {
+    if (sprite == nullptr || !sprite->begun || texture == nullptr || !(scaleX > 0.0f) || !(scaleY > 0.0f)) return;
+    PresentDevice* device = sprite->device;
+    std::lock_guard<std::mutex> hold(texture->access);
+    int32_t left = std::max(source.left, 0), top = std::max(source.top, 0);
+    int32_t right = std::min(source.right, texture->width), bottom = std::min(source.bottom, texture->height);
+    if (right <= left || bottom <= top) return;
+    int32_t width = right - left, height = bottom - top;
+    int32_t backWidth = device->parameters.backBufferWidth, backHeight = device->parameters.backBufferHeight;
+    // The pixels whose centres lie inside the scaled rectangle.
+    auto first = [](double start) { return int32_t(std::ceil(start - 0.5)); };
+    int32_t x0 = std::max(first(x), 0), x1 = std::min(first(double(x) + double(width) * scaleX), backWidth);
+    int32_t y0 = std::max(first(y), 0), y1 = std::min(first(double(y) + double(height) * scaleY), backHeight);
+    if (x1 <= x0 || y1 <= y0) return;
+    memory::BuildAxis(x0, x1 - x0, x, scaleX, width, device->smooth, &device->columnIndex, &device->columnWeight);
+    memory::BuildAxis(y0, y1 - y0, y, scaleY, height, device->smooth, &device->rowIndex, &device->rowWeight);
+    for (int32_t row = y0; row < y1; ++row) {
+        int32_t v = device->rowIndex[size_t(row - y0)];
+        uint32_t wy = device->rowWeight[size_t(row - y0)];
+        const uint32_t* above = texture->pixels.data() + size_t(top + v) * size_t(texture->width) + size_t(left);
+        const uint32_t* below = wy != 0 ? above + texture->width : above;
+        uint32_t* target = device->back.data() + size_t(row) * size_t(backWidth);
+        for (int32_t column = x0; column < x1; ++column) {
+            int32_t u = device->columnIndex[size_t(column - x0)];
+            uint32_t wx = device->columnWeight[size_t(column - x0)];
+            uint32_t pixel = above[u];
+            if (wx != 0 || wy != 0) {
+                int32_t next = wx != 0 ? u + 1 : u;
+                pixel = memory::Mix(memory::Mix(above[u], above[next], wx), memory::Mix(below[u], below[next], wx), wy);
+            }
+            target[column] = memory::Blend(pixel, target[column]);
+        }
+    }
+}
+
+} // namespace platform

@@ -1,0 +1,62 @@
+// The presentation device's memory side both backends share: back buffer, textures and sprite draws in memory.
+#pragma once
+#include "platform/present.h"
+
+#include <mutex>
+#include <vector>
+
+namespace platform {
+
+struct PresentSystem {
+    int32_t unused = 0;
+};
+
+struct PresentDevice {
+    WindowHandle window = 0;
+    DeviceKind kind = DeviceKind::Hardware;
+    PresentParameters parameters{};
+    std::vector<uint32_t> back; // rows top-down, A8R8G8B8
+    bool inScene = false;
+    bool drawn = false; // a scene ended since the last present: a present without one only reports the state
+    bool smooth = false;
+    bool lost = false;
+    bool resettable = true;
+    // Per-draw column and row tables, kept so a frame allocates nothing.
+    std::vector<int32_t> columnIndex, rowIndex;
+    std::vector<uint16_t> columnWeight, rowWeight;
+};
+
+struct PresentTexture {
+    int32_t width = 0;
+    int32_t height = 0;
+    std::vector<uint32_t> pixels;
+    // Held from LockTexture to UnlockTexture and while a sprite reads the pixels: the movie thread writes its
+    // textures while the render thread draws them.
+    std::mutex access;
+};
+
+struct PresentSprite {
+    PresentDevice* device = nullptr;
+    bool begun = false;
+};
+
+namespace memory {
+
+// Failures a test can ask for; only the headless backend's hooks set them.
+struct Faults {
+    bool noSprite = false;
+    bool noTexture = false;
+    bool powerOfTwoTexturesOnly = false; // as an adapter that cannot make an 800 x 600 texture
+    bool lockFails = false;
+};
+Faults& InjectedFaults();
+
+constexpr int32_t kMaxSurfaceSide = 4096;
+
+// A device with a black back buffer of the parameters' size; nullptr for a size out of range.
+PresentDevice* NewDevice(WindowHandle window, DeviceKind kind, const PresentParameters& parameters);
+bool ResizeBackBuffer(PresentDevice* device, const PresentParameters& parameters);
+
+} // namespace memory
+
+} // namespace platform

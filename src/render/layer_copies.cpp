@@ -1,0 +1,4 @@
+#include "render/layer_copies.h"
+
+// Stub until the post-effects issue: the slide-in items are not kept in the background once they go.
+bool BakePartsIntoBackground(int32_t) { return true; }
