@@ -143,6 +143,29 @@ TEST(Startup, DumpsWriteThePresentedFrameAsAPicture) {
     EXPECT_FALSE(game.Exists("never.png")) << "the game ended before frame 9";
 }
 
+TEST(Startup, TheSampleOpeningShowsItsBackgrounds) {
+    TempFolder out;
+    std::string command = std::string(ADVENGINE_BUILD_SAMPLE) + " " + ADVENGINE_SAMPLE_DIR + " " + out.path();
+    ASSERT_EQ(std::system(command.c_str()), 0);
+    // Frame 108 sets the sea at once (its fifth band at the bottom); the game ends behind a black fade.
+    auto run = RunHeadless(
+        {"--dump", "108:" + out.File("sea.png"), "--dump", "5000:" + out.File("late.png"), "--trace", out.path()});
+    ASSERT_EQ(run.exitCode, 0);
+    ASSERT_NE(run.err.find("108 sys SetBackGround 5 0"), std::string::npos) << run.err;
+    fixtures::RgbImage sea = fixtures::ReadPng(out.File("sea.png"));
+    ASSERT_EQ(sea.width, 800);
+    // A shown background is drawn at alpha 255, which falls one short of a brighter source.
+    auto near = [](std::array<uint8_t, 3> got, std::array<uint8_t, 3> want) {
+        for (int c = 0; c < 3; ++c)
+            if (got[size_t(c)] + 1 < want[size_t(c)] || got[size_t(c)] > want[size_t(c)]) return false;
+        return true;
+    };
+    EXPECT_TRUE(near(sea.At(400, 500), {0x40, 0x98, 0xca}));
+    EXPECT_TRUE(near(sea.At(400, 50), {0x2a, 0x6a, 0x9a}));
+    fixtures::RgbImage late = fixtures::ReadPng(out.File("late.png"));
+    EXPECT_EQ(late.width, 0) << "the game ended long before frame 5000";
+}
+
 TEST(Startup, TheSampleGameBuildsAndPlaysToItsEnd) {
     TempFolder out;
     std::string command = std::string(ADVENGINE_BUILD_SAMPLE) + " " + ADVENGINE_SAMPLE_DIR + " " + out.path();

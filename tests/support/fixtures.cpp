@@ -7,6 +7,7 @@
 
 #include <gtest/gtest.h>
 
+#include <png.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -116,6 +117,20 @@ std::string IndexedText(const std::vector<std::string>& scripts) {
     for (const std::string& s : scripts) entries.emplace_back(s.begin(), s.end());
     Bytes archive = BuildIndexedArchive(entries, OffsetBase::IndexEnd);
     return std::string(archive.begin(), archive.end());
+}
+
+RgbImage ReadPng(const std::string& path) {
+    RgbImage image;
+    png_image png{};
+    png.version = PNG_IMAGE_VERSION;
+    if (png_image_begin_read_from_file(&png, path.c_str()) == 0) return image;
+    png.format = PNG_FORMAT_RGB;
+    std::vector<uint8_t> pixels(PNG_IMAGE_SIZE(png));
+    if (png_image_finish_read(&png, nullptr, pixels.data(), 0, nullptr) == 0) return image;
+    image.width = int32_t(png.width);
+    image.height = int32_t(png.height);
+    image.rgb = std::move(pixels);
+    return image;
 }
 
 } // namespace fixtures

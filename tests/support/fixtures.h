@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include <array>
+
 #include <string>
 #include <vector>
 
@@ -58,4 +60,17 @@ void LoadScriptText(uint8_t which, const std::string& bytes);
 // An index of `scripts` (relative offsets, not scrambled) followed by their texts: a script text as held.
 std::string IndexedText(const std::vector<std::string>& scripts);
 
+} // namespace fixtures
+
+namespace fixtures {
+// An RGB picture read from a PNG file (8-bit RGB, as the headless dumps are); empty when it cannot be read.
+struct RgbImage {
+    int32_t width = 0, height = 0;
+    std::vector<uint8_t> rgb; // top row first
+    std::array<uint8_t, 3> At(int32_t x, int32_t y) const {
+        const uint8_t* p = &rgb[(size_t(y) * size_t(width) + size_t(x)) * 3];
+        return {p[0], p[1], p[2]};
+    }
+};
+RgbImage ReadPng(const std::string& path);
 } // namespace fixtures
