@@ -278,12 +278,17 @@ bool PeekMessage(WindowMessage* message) {
     return false;
 }
 
+namespace {
+// Only the main thread pumps events; the render thread reads the state as last pumped.
+void PumpOnMainThread() {
+    if (!sdl::IsMainThread()) return;
+    std::lock_guard<std::recursive_mutex> hold(sdl::RendererMutex());
+    SDL_PumpEvents();
+}
+} // namespace
+
 bool IsKeyDown(Key key) {
-    // Only the main thread pumps events; the render thread reads the state as last pumped.
-    if (sdl::IsMainThread()) {
-        std::lock_guard<std::recursive_mutex> hold(sdl::RendererMutex());
-        SDL_PumpEvents();
-    }
+    PumpOnMainThread();
     const Uint8* state = SDL_GetKeyboardState(nullptr);
     if (key == Key::Ctrl) return state[SDL_SCANCODE_LCTRL] != 0 || state[SDL_SCANCODE_RCTRL] != 0;
     SDL_Scancode code = ScancodeOf(key);
@@ -293,7 +298,7 @@ bool IsKeyDown(Key key) {
 bool IsCtrlDown() { return IsKeyDown(Key::Ctrl); }
 
 bool IsLeftButtonDown() {
-    SDL_PumpEvents();
+    PumpOnMainThread();
     return (SDL_GetMouseState(nullptr, nullptr) & SDL_BUTTON_LMASK) != 0;
 }
 
