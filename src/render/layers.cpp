@@ -1,5 +1,7 @@
 #include "render/layers.h"
 
+#include "screens/window_buttons.h"
+
 #include <new>
 
 uint8_t* g_BackgroundLayer;

@@ -8,6 +8,16 @@
 extern EffectRecord g_SavedWindowGeometry;
 extern uint8_t g_NameTemplateOn;
 
+// The text origin a script chose.
+struct FontPosition {
+    uint8_t set;
+    int32_t x;
+    int32_t y;
+};
+extern FontPosition g_FontPosition;
+// Record 16 as HideMessageWindow found it, for ShowMessageWindow.
+extern EffectRecord g_KeptWindowStyle;
+
 // The window-fade word: the rate of the window fade-out of HideMessageWindow and EraseMessageWindow.
 struct CharEffectParams {
     int32_t windowFadeRate;
