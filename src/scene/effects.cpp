@@ -366,8 +366,13 @@ int32_t StepSetWait(EffectRecord& record) {
     return 2;
 }
 
+// The text record's rate counts its cells; EraseMessage keeps the fade's rate in its param.
 int32_t StepMessageFadeOut(EffectRecord& record) {
-    if (Fall(record)) return 1;
+    const int32_t level = 255 - ActiveEffectProgress(record.param);
+    if (level >= 0) {
+        record.level = level;
+        return 1;
+    }
     StateLockGuard hold;
     record.level = 0;
     record.kind = 0;

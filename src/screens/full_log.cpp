@@ -5,3 +5,6 @@ bool FreeFullLogScreen() { return true; }
 
 // Stub until the log issue: the frame keeps what it holds.
 bool ComposeFullLogScreen() { return true; }
+
+// Stub until the log issue: the game keeps no full log screen.
+bool InitFullLogScreen(int32_t) { return true; }

@@ -2,6 +2,7 @@
 
 #include "script/cmd_background.h"
 #include "script/cmd_flow.h"
+#include "script/cmd_message.h"
 #include "script/cmd_system.h"
 
 #include <algorithm>
@@ -70,17 +71,17 @@ constexpr AdvCommand kAdvCommandSet[] = {
     {"SetNamePosition", CommandNotYetBuilt},
     {"SetNameSystem", CommandNotYetBuilt},
     // message text, captions, log
-    {"SetMessage", CommandNotYetBuilt},
-    {"AddMessage", CommandNotYetBuilt},
-    {"EraseMessage", CommandNotYetBuilt},
-    {"LogReset", CommandNotYetBuilt},
-    {"EraseRoll", CommandNotYetBuilt},
-    {"SetTelopMode", CommandNotYetBuilt},
-    {"EndTelopMode", CommandNotYetBuilt},
-    {"SetTelopMessage", CommandNotYetBuilt},
-    {"EraseTelopMessage", CommandNotYetBuilt},
-    {"SetFullLogMode", CommandNotYetBuilt},
-    {"WriteLogFile", CommandNotYetBuilt},
+    {"SetMessage", Cmd_SetMessage},
+    {"AddMessage", Cmd_AddMessage},
+    {"EraseMessage", Cmd_EraseMessage},
+    {"LogReset", Cmd_LogReset},
+    {"EraseRoll", Cmd_EraseRoll},
+    {"SetTelopMode", Cmd_SetTelopMode},
+    {"EndTelopMode", Cmd_EndTelopMode},
+    {"SetTelopMessage", Cmd_SetTelopMessage},
+    {"EraseTelopMessage", Cmd_EraseTelopMessage},
+    {"SetFullLogMode", Cmd_SetFullLogMode},
+    {"WriteLogFile", Cmd_WriteLogFile},
     // choices
     {"SetSelect", CommandNotYetBuilt},
     {"SetSelect++", CommandNotYetBuilt},

@@ -103,7 +103,12 @@ TEST_F(EffectTest, TheSlideChangeEndsOnceTheSlideHasCountedDown) {
 }
 
 TEST_F(EffectTest, TheMessageFadesOutAndTheCoverShowsItsPicture) {
-    EffectRecord& text = Start(6, kKindMessageFadeOut, 6200, 255);
+    // The text's rate counts its shown cells; the fade's rate is in its param.
+    EffectRecord& text = Start(6, kKindMessageFadeOut, 30, 255);
+    text.param = 6200;
+    At(412);
+    EXPECT_EQ(StepActiveEffect(), 1);
+    EXPECT_EQ(text.level, 0) << "at 412 ms the level has just reached 0; the fade ends when it would go below";
     At(413);
     EXPECT_EQ(StepActiveEffect(), 2);
     EXPECT_EQ(text.kind, 0);
