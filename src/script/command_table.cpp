@@ -2,6 +2,7 @@
 
 #include "script/cmd_background.h"
 #include "script/cmd_flow.h"
+#include "script/cmd_menu.h"
 #include "script/cmd_message.h"
 #include "script/cmd_system.h"
 
@@ -203,11 +204,11 @@ constexpr AdvCommand kAdvCommandSet[] = {
     // menus and modes
     {"SetButton", CommandNotYetBuilt},
     {"EraseButton", CommandNotYetBuilt},
-    {"SetMode", CommandNotYetBuilt},
+    {"SetMode", Cmd_SetMode},
     {"SetModeEx", CommandNotYetBuilt},
     {"SetCstMenuMode", CommandNotYetBuilt},
     {"SetMenu", CommandNotYetBuilt},
-    {"ResetMenu", CommandNotYetBuilt},
+    {"ResetMenu", Cmd_ResetMenu},
     {"SetRandMenu", CommandNotYetBuilt},
     {"SetOptionSetup", CommandNotYetBuilt},
     {"SetMenubar", CommandNotYetBuilt},
