@@ -1,5 +1,7 @@
 // Picture-part commands: the free part, object parts and animations.
 #pragma once
+#include "common/types.h"
+
 #include <cstdint>
 
 // The free part: its place in the free-space picture, alpha, picture, flags (0 hidden, 1 shown, 2 fading in,
@@ -18,3 +20,5 @@ struct FreePartsRecord {
 };
 static_assert(sizeof(FreePartsRecord) == 40);
 extern FreePartsRecord g_FreeParts;
+
+int32_t Cmd_SetBuffer(CommandArguments& args);

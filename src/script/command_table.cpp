@@ -4,6 +4,7 @@
 #include "script/cmd_flow.h"
 #include "script/cmd_menu.h"
 #include "script/cmd_message.h"
+#include "script/cmd_parts.h"
 #include "script/cmd_system.h"
 
 #include <algorithm>
@@ -93,7 +94,7 @@ constexpr AdvCommand kAdvCommandSet[] = {
     {"SetSelectTM", CommandNotYetBuilt},
     {"SetSelectEx+", CommandNotYetBuilt},
     // picture parts, objects, animations
-    {"SetBuffer", CommandNotYetBuilt},
+    {"SetBuffer", Cmd_SetBuffer},
     {"SetFreeParts", CommandNotYetBuilt},
     {"EraseFreeParts", CommandNotYetBuilt},
     {"SetObjParts", CommandNotYetBuilt},
