@@ -26,13 +26,13 @@ std::vector<std::string> Lines(const std::string& text) {
 TEST(Startup, ANormalRunTracesOneStatementAFrameAndEndsWithZero) {
     TempFolder game;
     fixtures::WriteGame(
-        game, {"text before %Cmd(5,-3,7);\r\n%SetMessage(\"こんにちは\",1,2,3);#%Game_END(1);%After();"}, {""});
+        game, {"text before %Cmd(5,-3,7);\r\n%Greeting(\"こんにちは\",1,2,3);#%Game_END(1);%After();"}, {""});
     auto run = RunHeadless({"--trace", game.path()});
     EXPECT_EQ(run.exitCode, 0) << run.err;
     auto lines = Lines(run.err);
     ASSERT_EQ(lines.size(), 3u) << run.err;
     EXPECT_EQ(lines[0], "0 sys Cmd 5 0 -3 7 0 0 0 0 0 0 \"\" \"\" \"\" \"\" \"\" \"\"");
-    EXPECT_EQ(lines[1], "1 sys SetMessage 1 2 3 0 0 0 0 0 0 0 \"こんにちは\" \"\" \"\" \"\" \"\" \"\"");
+    EXPECT_EQ(lines[1], "1 sys Greeting 1 2 3 0 0 0 0 0 0 0 \"こんにちは\" \"\" \"\" \"\" \"\" \"\"");
     EXPECT_EQ(lines[2], "2 sys Game_END 1 0 0 0 0 0 0 0 0 0 \"\" \"\" \"\" \"\" \"\" \"\"");
     EXPECT_TRUE(game.Exists("data")) << "the data folder is made at start-up";
 }
