@@ -1,7 +1,5 @@
 #include "render/layers.h"
 
-#include "screens/window_buttons.h"
-
 #include <new>
 
 uint8_t* g_BackgroundLayer;

@@ -50,3 +50,7 @@ extern MenuItemRecord g_MenuItems[kMenuItemCount];
 extern PartRecord g_MenuObjects[kMenuItemCount];
 extern RollRecord g_RollRecords[kRollRecordCount];
 extern LinkRecord g_LinkRecords[kRollRecordCount];
+
+// Runs menu-script entry `entry` of data06.odn into the tables (animation statements into `slot`); false when the
+// archive is missing.
+bool RunMenuScript(int32_t entry, int32_t slot);

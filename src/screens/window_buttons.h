@@ -23,3 +23,7 @@ extern uint8_t* g_WindowMask;
 
 // Clears the window's button records and the side-menu marks.
 bool ClearWindowLayout();
+// The built-in button row of the window styles, over cleared button records (the name and side records stay).
+void SetDefaultWindowLayout();
+// Clears the button records and fills them from a layout script of data06.odn; false when the archive is missing.
+bool LoadWindowLayoutScript(int32_t entry);

@@ -6,6 +6,7 @@
 #include "script/cmd_message.h"
 #include "script/cmd_parts.h"
 #include "script/cmd_system.h"
+#include "script/cmd_window.h"
 
 #include <algorithm>
 #include <array>
@@ -55,23 +56,23 @@ constexpr AdvCommand kAdvCommandSet[] = {
     {"EraseCharaAllEx", CommandNotYetBuilt},
     {"SetCharaMode", CommandNotYetBuilt},
     // message window and name plate
-    {"SetNameWindow", CommandNotYetBuilt},
-    {"EraseNameWindow", CommandNotYetBuilt},
-    {"LoadNameTemplate", CommandNotYetBuilt},
-    {"SetWindow", CommandNotYetBuilt},
-    {"HideMessageWindow", CommandNotYetBuilt},
-    {"ShowMessageWindow", CommandNotYetBuilt},
-    {"SetWindowParts", CommandNotYetBuilt},
-    {"SetWindowColor", CommandNotYetBuilt},
-    {"SetWindowOption", CommandNotYetBuilt},
-    {"SetWindowEx", CommandNotYetBuilt},
-    {"ChangeWindow", CommandNotYetBuilt},
-    {"EraseWindowOption", CommandNotYetBuilt},
-    {"EraseWindow", CommandNotYetBuilt},
-    {"EraseMessageWindow", CommandNotYetBuilt},
-    {"SetFontPosition", CommandNotYetBuilt},
-    {"SetNamePosition", CommandNotYetBuilt},
-    {"SetNameSystem", CommandNotYetBuilt},
+    {"SetNameWindow", Cmd_SetNameWindow},
+    {"EraseNameWindow", Cmd_EraseNameWindow},
+    {"LoadNameTemplate", Cmd_LoadNameTemplate},
+    {"SetWindow", Cmd_SetWindow},
+    {"HideMessageWindow", Cmd_HideMessageWindow},
+    {"ShowMessageWindow", Cmd_ShowMessageWindow},
+    {"SetWindowParts", Cmd_SetWindowParts},
+    {"SetWindowColor", Cmd_SetWindowColor},
+    {"SetWindowOption", Cmd_SetWindowOption},
+    {"SetWindowEx", Cmd_SetWindowEx},
+    {"ChangeWindow", Cmd_ChangeWindow},
+    {"EraseWindowOption", Cmd_EraseWindowOption},
+    {"EraseWindow", Cmd_EraseWindow},
+    {"EraseMessageWindow", Cmd_EraseMessageWindow},
+    {"SetFontPosition", Cmd_SetFontPosition},
+    {"SetNamePosition", Cmd_SetNamePosition},
+    {"SetNameSystem", Cmd_SetNameSystem},
     // message text, captions, log
     {"SetMessage", Cmd_SetMessage},
     {"AddMessage", Cmd_AddMessage},
