@@ -25,8 +25,8 @@ std::vector<std::string> Lines(const std::string& text) {
 
 TEST(Startup, ANormalRunTracesOneStatementAFrameAndEndsWithZero) {
     TempFolder game;
-    fixtures::WriteGame(
-        game, {"text before %Cmd(5,-3,7);\r\n%Greeting(\"こんにちは\",1,2,3);#%Game_END(1);%After();"}, {""});
+    fixtures::WriteGame(game, {"text before %Cmd(5,-3,7);\r\n%Greeting(\"こんにちは\",1,2,3);#%Game_END(1);%After();"},
+                        {""});
     auto run = RunHeadless({"--trace", game.path()});
     EXPECT_EQ(run.exitCode, 0) << run.err;
     auto lines = Lines(run.err);
@@ -164,6 +164,15 @@ TEST(Startup, TheSampleOpeningShowsItsBackgrounds) {
     EXPECT_TRUE(near(sea.At(400, 50), {0x2a, 0x6a, 0x9a}));
     fixtures::RgbImage late = fixtures::ReadPng(out.File("late.png"));
     EXPECT_EQ(late.width, 0) << "the game ended long before frame 5000";
+}
+
+TEST(Startup, APageEndThatWaitsForAClickHoldsTheScript) {
+    TempFolder game;
+    fixtures::WriteGame(game, {"%SetMessage(\"ページ\",255,255,255);%MoveAll(1);%Game_END(1);"}, {""});
+    auto run = RunHeadless({"--trace", "--frames", "200", game.path()});
+    EXPECT_EQ(run.exitCode, 0);
+    EXPECT_NE(run.err.find("sys MoveAll 1"), std::string::npos) << run.err;
+    EXPECT_EQ(run.err.find("Game_END"), std::string::npos) << "nothing clicked, so the page waits";
 }
 
 TEST(Startup, TheSampleGameBuildsAndPlaysToItsEnd) {
