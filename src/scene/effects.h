@@ -6,6 +6,16 @@
 
 constexpr int kEffectRecordCount = 64;
 extern EffectRecord g_Effects[kEffectRecordCount];
+// Copies a record's place and size (x, y, width, height, source x, source y), as the staged changes do.
+inline void TakePlace(EffectRecord& to, const EffectRecord& from) {
+    to.x = from.x;
+    to.y = from.y;
+    to.width = from.width;
+    to.height = from.height;
+    to.srcX = from.srcX;
+    to.srcY = from.srcY;
+}
+
 // Fields of fixed records that other Parts name on their own.
 inline int32_t& g_BackgroundPicture = g_Effects[1].param; // the Data00 picture in the background layer
 inline int32_t& g_PartsPicture = g_Effects[2].param;      // the picture in the window-parts layer

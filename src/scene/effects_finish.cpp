@@ -16,15 +16,6 @@ constexpr int32_t kFirstAnimatedRecord = 3;
 constexpr int32_t kSpriteAnimationCount = 3;
 constexpr int32_t kPartsChangeTakesAnimation = 0x10;
 
-void TakePlace(EffectRecord& to, const EffectRecord& from) {
-    to.x = from.x;
-    to.y = from.y;
-    to.width = from.width;
-    to.height = from.height;
-    to.srcX = from.srcX;
-    to.srcY = from.srcY;
-}
-
 // The body change of a staged character change, completed at once (it runs with or without an active effect,
 // which it leaves as it is).
 void CompleteStagedChange() {

@@ -57,15 +57,6 @@ EffectRecord& Record(int64_t index) {
     return outside;
 }
 
-void TakePlace(EffectRecord& to, const EffectRecord& from) {
-    to.x = from.x;
-    to.y = from.y;
-    to.width = from.width;
-    to.height = from.height;
-    to.srcX = from.srcX;
-    to.srcY = from.srcY;
-}
-
 // The caption's text is over: the caption stays, its text goes.
 void EndCaptionText() {
     g_Effects[31].kind = kKindShown;
