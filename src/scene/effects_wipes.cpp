@@ -95,10 +95,8 @@ int32_t StepStripeWipe(EffectRecord& record) {
     StateLockGuard hold;
     const int32_t wipeKind = g_WipeKind;
     // A wipe of no known direction would never advance: it ends at its first step, as a finished wipe.
-    if (wipeKind != 1 && wipeKind != 2)
-        EndStripeWipe(record, wipeKind);
-    else if (AdvanceWipe(record, wipeKind, g_Effects[2].rate))
-        EndStripeWipe(record, wipeKind);
+    const bool knownDirection = wipeKind == 1 || wipeKind == 2;
+    if (!knownDirection || AdvanceWipe(record, wipeKind, g_Effects[2].rate)) EndStripeWipe(record, wipeKind);
     return 1;
 }
 
