@@ -1,7 +1,11 @@
 // make-fuzz-corpus: writes the fuzz targets' seed inputs with the project's own writers, into FOLDER/<target>/.
 #include "lib/archive_writer.h"
 #include "lib/picture.h"
+#include "lib/screen_script_writer.h"
 #include "lib/sjis.h"
+#include "lib/sound_archive_writer.h"
+#include "lib/sound_encoder.h"
+#include "lib/sound_synth.h"
 #include "lib/system_ini_writer.h"
 
 #include <cstdio>
@@ -144,6 +148,32 @@ void ImageArchiveSeeds(const fs::path& folder) {
     Put(folder, "no_terminator", WithNumbers(Bytes(48, '0'), {0, 0, 0, 0, 0}));
 }
 
+// Sound seeds end with the entry number the target reads from its last byte (plus 4).
+void SoundArchiveSeeds(const fs::path& folder) {
+    SynthSound tone = MakeSilence(1, 0.25);
+    AddTone(&tone, 0.0, 0.25, 440.0, 0.5);
+    Bytes ogg = EncodeOggVorbis(tone.samples, 1);
+    Bytes archive = BuildOggSoundArchive({{ogg, uint32_t(tone.Frames() * 2)}, {{}, 0}});
+    archive.push_back(4);
+    Put(folder, "ogg_archive", archive);
+    Bytes stream = ogg;
+    stream.push_back(4);
+    Put(folder, "ogg_stream", stream);
+    Bytes raw = BuildRawSoundArchive({Pcm16Bytes(ToPcm16(tone))});
+    raw.push_back(4);
+    Put(folder, "raw_archive", raw);
+}
+
+void SceneFileSeeds(const fs::path& folder) {
+    Put(folder, "blink_entries",
+        BuildScreenScriptArchive({BlinkIntervalEntry({30, 40, 35}), BlinkIntervalEntry({200, 5})}));
+    PutText(folder, "name_list", "HARU\nYUKI\n");
+    Bytes plates =
+        BuildIndexedArchive({PackRunLength4(Pattern(16, 8)), PackRunLength4(Pattern(16, 8))}, OffsetBase::FileStart);
+    plates.insert(plates.end(), {3, 8, 2});
+    Put(folder, "plate_archive", plates);
+}
+
 } // namespace
 
 int main(int argc, char** argv) {
@@ -156,5 +186,7 @@ int main(int argc, char** argv) {
     StatementSeeds(root / "fuzz_statement");
     RunLengthSeeds(root / "fuzz_run_length");
     ImageArchiveSeeds(root / "fuzz_image_archive");
+    SoundArchiveSeeds(root / "fuzz_sound_archive");
+    SceneFileSeeds(root / "fuzz_scene_files");
     return g_Failed ? 1 : 0;
 }

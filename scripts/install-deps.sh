@@ -6,8 +6,10 @@ PACKAGES=(
   build-essential cmake pkg-config
   libgtest-dev libgmock-dev libbenchmark-dev
   libsdl2-dev libpng-dev
+  libogg-dev libvorbis-dev vorbis-tools
   libfreetype-dev libfontconfig-dev fonts-ipafont-gothic
   clang libclang-rt-dev llvm
+  xvfb xdotool imagemagick python3 # the real-window test: an X server, real input, window captures
 )
 
 missing=()

@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
 # Builds the engine and the sample game, then plays it: in a window when there is a display,
-# otherwise headless, with the statement trace written to a file.
+# otherwise headless, clicking through its pages as sample/play.txt says, with the statement trace written to a file.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
@@ -14,8 +14,9 @@ if [ -n "${DISPLAY:-}" ] || [ -n "${WAYLAND_DISPLAY:-}" ]; then
 fi
 
 trace="$PWD/build/sample-game-trace.txt"
+play="$PWD/sample/play.txt"
 status=0
-(cd build/sample-game && ../advengine-headless --trace . 2>"$trace") || status=$?
-echo "No display: ran the sample game headless (exit status $status)."
+(cd build/sample-game && ../advengine-headless --trace --input "$play" . 2>"$trace") || status=$?
+echo "No display: ran the sample game headless with the clicks of $play (exit status $status)."
 echo "Its statement trace is in $trace"
 exit "$status"

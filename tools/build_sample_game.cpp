@@ -1,9 +1,15 @@
 // build-sample-game: turns sample/ (UTF-8 sources) into a game folder the engine runs.
 #include "lib/archive_writer.h"
 #include "lib/picture.h"
+#include "lib/screen_script_writer.h"
 #include "lib/sjis.h"
+#include "lib/sound_archive_writer.h"
+#include "lib/sound_encoder.h"
+#include "lib/sound_synth.h"
 #include "lib/system_ini_writer.h"
 
+#include <algorithm>
+#include <cctype>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
@@ -75,7 +81,8 @@ bool ReadScripts(const fs::path& folder, std::vector<std::string>* scripts) {
     return true;
 }
 
-// The picture archives and how each is written.
+// The picture archives and how each is written (names.odn: the name plates SetNameSystem names, the base plate
+// first, then one picture per speaker).
 struct PictureArchive {
     const char* name;
     bool withAlpha;
@@ -86,7 +93,54 @@ const PictureArchive kPictureArchives[] = {
     {"Data00.odn", false, OffsetBase::IndexEnd, false}, {"Data07.odn", false, OffsetBase::IndexEnd, false},
     {"data01.odn", true, OffsetBase::FileStart, false}, {"data08.odn", true, OffsetBase::FileStart, false},
     {"data09.odn", true, OffsetBase::FileStart, false}, {"data10.odn", false, OffsetBase::FileStart, true},
+    {"names.odn", true, OffsetBase::FileStart, false},
 };
+
+// Capital letters of 5 x 7 cells, for the names on the name plates.
+const char* const kLetterRows[26][7] = {
+    {" ### ", "#   #", "#   #", "#####", "#   #", "#   #", "#   #"},
+    {"#### ", "#   #", "#   #", "#### ", "#   #", "#   #", "#### "},
+    {" ####", "#    ", "#    ", "#    ", "#    ", "#    ", " ####"},
+    {"#### ", "#   #", "#   #", "#   #", "#   #", "#   #", "#### "},
+    {"#####", "#    ", "#    ", "#### ", "#    ", "#    ", "#####"},
+    {"#####", "#    ", "#    ", "#### ", "#    ", "#    ", "#    "},
+    {" ####", "#    ", "#    ", "#  ##", "#   #", "#   #", " ### "},
+    {"#   #", "#   #", "#   #", "#####", "#   #", "#   #", "#   #"},
+    {" ### ", "  #  ", "  #  ", "  #  ", "  #  ", "  #  ", " ### "},
+    {"  ###", "   # ", "   # ", "   # ", "   # ", "#  # ", " ##  "},
+    {"#   #", "#  # ", "# #  ", "##   ", "# #  ", "#  # ", "#   #"},
+    {"#    ", "#    ", "#    ", "#    ", "#    ", "#    ", "#####"},
+    {"#   #", "## ##", "# # #", "# # #", "#   #", "#   #", "#   #"},
+    {"#   #", "##  #", "# # #", "#  ##", "#   #", "#   #", "#   #"},
+    {" ### ", "#   #", "#   #", "#   #", "#   #", "#   #", " ### "},
+    {"#### ", "#   #", "#   #", "#### ", "#    ", "#    ", "#    "},
+    {" ### ", "#   #", "#   #", "#   #", "# # #", "#  # ", " ## #"},
+    {"#### ", "#   #", "#   #", "#### ", "# #  ", "#  # ", "#   #"},
+    {" ####", "#    ", "#    ", " ### ", "    #", "    #", "#### "},
+    {"#####", "  #  ", "  #  ", "  #  ", "  #  ", "  #  ", "  #  "},
+    {"#   #", "#   #", "#   #", "#   #", "#   #", "#   #", " ### "},
+    {"#   #", "#   #", "#   #", "#   #", "#   #", " # # ", "  #  "},
+    {"#   #", "#   #", "#   #", "# # #", "# # #", "# # #", " # # "},
+    {"#   #", "#   #", " # # ", "  #  ", " # # ", "#   #", "#   #"},
+    {"#   #", "#   #", " # # ", "  #  ", "  #  ", "  #  ", "  #  "},
+    {"#####", "    #", "   # ", "  #  ", " #   ", "#    ", "#####"},
+};
+
+// `text` in capitals from (x, y), each cell a square of `scale` pixels, letters 6 cells apart; false for a
+// character the letters do not have (a blank is a gap).
+bool DrawLetters(Picture* p, int32_t x, int32_t y, int32_t scale, Rgb c, uint8_t alpha, const std::string& text) {
+    for (size_t i = 0; i < text.size(); ++i) {
+        const char letter = text[i];
+        if (letter == ' ') continue;
+        if (letter < 'A' || letter > 'Z') return false;
+        for (int32_t row = 0; row < 7; ++row)
+            for (int32_t column = 0; column < 5; ++column)
+                if (kLetterRows[letter - 'A'][row][column] == '#')
+                    DrawRect(p, x + int32_t(i) * 6 * scale + column * scale, y + row * scale, scale, scale, c, alpha,
+                             1);
+    }
+    return true;
+}
 
 struct PictureRecipe {
     const PictureArchive* archive = nullptr;
@@ -121,6 +175,9 @@ bool ApplyCommand(const std::vector<std::string>& w, Picture* p, int line) {
         DrawRect(p, number(1), number(2), number(3), number(4), a, uint8_t(number(6)), number(7));
     } else if (kind == "ramp" && w.size() == 2) {
         if (!FillRamp(p, w[1])) return RecipeError(line, "unknown ramp " + w[1]);
+    } else if (kind == "letters" && w.size() == 7 && colour(4, &a)) {
+        if (!DrawLetters(p, number(1), number(2), number(3), a, uint8_t(number(5)), w[6]))
+            return RecipeError(line, "letters are A to Z");
     } else {
         return RecipeError(line, "cannot read \"" + kind + "\"");
     }
@@ -186,6 +243,75 @@ bool WritePictureArchives(const std::vector<PictureRecipe>& recipes, const fs::p
     return true;
 }
 
+// The raw-PCM archive of the repeated sound effect; every other sound archive holds Ogg Vorbis streams.
+constexpr const char* kRawSoundArchive = "data11.odn";
+
+// The game names its sound archives with backslashes (snd\data03.odn); the folders are made lower case.
+fs::path SoundArchivePath(const fs::path& out, std::string name) {
+    std::replace(name.begin(), name.end(), '\\', '/');
+    std::transform(name.begin(), name.end(), name.begin(), [](unsigned char c) { return char(std::tolower(c)); });
+    return out / name;
+}
+
+bool WriteSoundArchives(const fs::path& recipesPath, const fs::path& out) {
+    std::string text, error;
+    if (!ReadText(recipesPath, &text)) return true; // a sample without sounds
+    std::vector<SoundRecipe> recipes;
+    if (!ParseSoundRecipes(text, &recipes, &error)) return Fail(error);
+    std::map<std::string, std::vector<const SoundRecipe*>> byArchive;
+    for (const SoundRecipe& r : recipes) byArchive[r.archive].push_back(&r);
+    for (const auto& [name, entries] : byArchive) {
+        const bool raw = name == kRawSoundArchive;
+        std::vector<OggSoundEntry> ogg;
+        std::vector<Bytes> pcm;
+        for (const SoundRecipe* r : entries) {
+            const size_t at = size_t(r->entry);
+            if (raw) {
+                if (r->sound.channels != 1) return Fail("raw sounds are mono");
+                if (pcm.size() <= at) pcm.resize(at + 1);
+                pcm[at] = Pcm16Bytes(ToPcm16(r->sound));
+            } else {
+                if (ogg.size() <= at) ogg.resize(at + 1);
+                OggEncodeOptions options;
+                options.serial = int32_t(at) + 1;
+                ogg[at].stream = EncodeOggVorbis(r->sound.samples, r->sound.channels, options);
+                ogg[at].pcmBytes = uint32_t(r->sound.Frames() * size_t(r->sound.channels) * 2);
+                if (ogg[at].stream.empty()) return Fail("cannot encode " + name + " entry " + std::to_string(at));
+            }
+        }
+        const fs::path path = SoundArchivePath(out, name);
+        std::error_code ec;
+        fs::create_directories(path.parent_path(), ec);
+        if (!WriteBytesToFile(path.string(), raw ? BuildRawSoundArchive(pcm) : BuildOggSoundArchive(ogg)))
+            return Fail("cannot write " + name);
+    }
+    return true;
+}
+
+// data06.odn from screen/NNN.txt, as the scripts are made: Shift-JIS, comments left out, indexed and scrambled.
+bool WriteScreenScripts(const fs::path& folder, const fs::path& out) {
+    if (!fs::is_directory(folder)) return true; // a sample without screen scripts
+    std::vector<std::string> entries;
+    if (!ReadScripts(folder, &entries)) return false;
+    if (!WriteBytesToFile((out / "data06.odn").string(), BuildScreenScriptArchive(entries)))
+        return Fail("cannot write data06.odn");
+    return true;
+}
+
+// The name lists (*.lst): one name a line, in Shift-JIS, each line ended by a single LF as the game reads them.
+bool WriteNameLists(const fs::path& sample, const fs::path& out) {
+    for (const auto& entry : fs::directory_iterator(sample)) {
+        if (entry.path().extension() != ".lst") continue;
+        std::string utf8, sjis;
+        if (!ReadText(entry.path(), &utf8)) return Fail("cannot read " + entry.path().string());
+        std::erase(utf8, '\r');
+        if (!Utf8ToSjis(utf8, &sjis)) return Fail(entry.path().string() + " has text Shift-JIS cannot hold");
+        if (!WriteBytesToFile((out / entry.path().filename()).string(), Bytes(sjis.begin(), sjis.end())))
+            return Fail("cannot write " + entry.path().filename().string());
+    }
+    return true;
+}
+
 bool Build(const fs::path& sample, const fs::path& out) {
     std::map<std::string, std::string> manifest;
     if (!ReadManifest(sample / "game.txt", &manifest)) return false;
@@ -208,7 +334,9 @@ bool Build(const fs::path& sample, const fs::path& out) {
         return Fail("cannot write the script archives");
 
     std::vector<PictureRecipe> pictures;
-    return ReadPictureRecipes(sample / "pictures.txt", &pictures) && WritePictureArchives(pictures, out);
+    return ReadPictureRecipes(sample / "pictures.txt", &pictures) && WritePictureArchives(pictures, out) &&
+           WriteSoundArchives(sample / "sounds.txt", out) && WriteScreenScripts(sample / "screen", out) &&
+           WriteNameLists(sample, out);
 }
 
 } // namespace

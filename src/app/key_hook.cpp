@@ -3,3 +3,5 @@
 // Stubs until the keyboard-hook issue: no system key is filtered.
 void InstallKeyboardHook(platform::WindowHandle) {}
 void RemoveKeyboardHook() {}
+// Stub until the keyboard-hook issue: with no hook there is no lock to keep.
+void SetAltLock(int32_t) {}

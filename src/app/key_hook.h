@@ -4,3 +4,5 @@
 
 void InstallKeyboardHook(platform::WindowHandle window);
 void RemoveKeyboardHook();
+// While set, the hook stops the movie before the game leaves full screen.
+void SetAltLock(int32_t n);

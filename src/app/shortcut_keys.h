@@ -1,11 +1,12 @@
-// Keyboard shortcuts polled every frame.
+// Keyboard shortcuts polled every frame: Enter clicks, Ctrl skips, Esc quits, and the keys of the window, the history,
+// the voice, the choices and the prompt.
 #pragma once
 #include <cstdint>
 
 // The choice the cursor keys last moved to (0-based); -1 for none yet.
 extern int32_t g_KeyboardChoice;
-// 1 once every key has been released since the last shortcut.
+// 1 once a key has been released since Enter last clicked outside the message modes.
 extern uint8_t g_KeyReleased;
 
-// The shortcut keys, polled once per logic frame.
+// The shortcut keys, polled once per logic frame; the first key found down decides the frame.
 bool HandleShortcutKeys();

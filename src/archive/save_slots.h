@@ -5,3 +5,5 @@
 // False, changing nothing, when the file does not open.
 bool RestoreGameFromSlot(int32_t slot);
 bool RestoreGameFromFile(const char* path);
+// Writes the quick save (or the auto save) to path; nothing when the file cannot be made.
+bool WriteQuickSaveFile(const char* path);

@@ -14,7 +14,8 @@ int main(int argc, char** argv) {
             stderr,
             "advengine-headless: %s\n"
             "usage: advengine-headless [--frames N] [--input FILE] [--trace] [--seed N] [--time T]\n"
-            "                          [--dump FRAME:FILE.png] [--instance-lock DIR] [--program-folder DIR] GAME_DIR\n",
+            "                          [--dump FRAME:FILE.png] [--audio FILE.wav] [--instance-lock DIR]\n"
+            "                          [--program-folder DIR] GAME_DIR\n",
             error.c_str());
         return 2;
     }

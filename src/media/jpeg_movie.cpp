@@ -6,3 +6,4 @@ int32_t DecodeJpegMovieFrame(uint8_t*, int32_t) { return 0; }
 bool CountJpegMovieLoop() { return true; }
 bool CloseJpegMovie() { return true; }
 bool TickJpegMovieCounters() { return true; }
+int32_t GetJpegMovieLastFrame() { return 0; }

@@ -10,3 +10,5 @@ int32_t DecodeJpegMovieFrame(uint8_t* target, int32_t frame);
 bool CountJpegMovieLoop();
 bool CloseJpegMovie();
 bool TickJpegMovieCounters();
+// The number of the open movie's last frame.
+int32_t GetJpegMovieLastFrame();

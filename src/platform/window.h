@@ -137,4 +137,11 @@ bool IsCtrlDown();
 // The left mouse button held at the moment of the call.
 bool IsLeftButtonDown();
 
+// The cursor in client coordinates: the back buffer's, so a scaled full-screen picture still maps as drawn. The
+// point may lie outside the client area.
+void GetCursorClientPos(WindowHandle window, int32_t* x, int32_t* y);
+// Puts the cursor at a client point. Where the host forbids warping, the point is kept as a virtual pointer: the
+// cursor reads as there until the real mouse moves.
+void SetCursorClientPos(WindowHandle window, int32_t x, int32_t y);
+
 } // namespace platform

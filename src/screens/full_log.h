@@ -3,6 +3,8 @@
 #include <cstdint>
 
 bool FreeFullLogScreen();
+// True once the full log screen has been set up.
+bool HasFullLogScreen();
 bool ComposeFullLogScreen();
 // Sets the full log screen up with its parts picture.
 bool InitFullLogScreen(int32_t partsPicture);

@@ -12,6 +12,9 @@ bool OpenConfirmPrompt(int32_t kind, int32_t) {
     return true;
 }
 
+// Stub until the prompt issue: the prompt never stays open, so there is no button to move to.
+bool MoveCursorToPromptButton(int32_t) { return true; }
+
 namespace {
 constexpr int32_t kPromptArtworkEntry = 29;
 } // namespace

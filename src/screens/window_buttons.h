@@ -27,3 +27,5 @@ bool ClearWindowLayout();
 void SetDefaultWindowLayout();
 // Clears the button records and fills them from a layout script of data06.odn; false when the archive is missing.
 bool LoadWindowLayoutScript(int32_t entry);
+// Opens or closes the side menu for a pointer at game point (x, y); false when there is no side menu.
+bool UpdateSideMenu(int32_t x, int32_t y);

@@ -18,6 +18,7 @@
 
 CallReturnState g_CallReturnState;
 uint8_t g_InCalledScript;
+int32_t g_MoveAllBRewind;
 
 namespace {
 

@@ -13,6 +13,8 @@ struct CallReturnState {
 extern CallReturnState g_CallReturnState;
 // 1 while a call is open.
 extern uint8_t g_InCalledScript;
+// The statement count a MoveAllB wait goes back to once its click comes; 0 while none waits.
+extern int32_t g_MoveAllBRewind;
 
 // ReadScript runs at most this many statements (a count from a script could otherwise hold the game for hours).
 constexpr int32_t kReadScriptLimit = 100000;

@@ -1,10 +1,12 @@
 #include "script/command_table.h"
 
 #include "script/cmd_background.h"
+#include "script/cmd_character.h"
 #include "script/cmd_flow.h"
 #include "script/cmd_menu.h"
 #include "script/cmd_message.h"
 #include "script/cmd_parts.h"
+#include "script/cmd_sound.h"
 #include "script/cmd_system.h"
 #include "script/cmd_window.h"
 
@@ -36,25 +38,25 @@ constexpr AdvCommand kAdvCommandSet[] = {
     {"EffectFadeIn", Cmd_EffectFadeIn},
     {"SetEffect", Cmd_SetEffect},
     // characters
-    {"SetCharactor", CommandNotYetBuilt},
-    {"EraseCharactor", CommandNotYetBuilt},
-    {"EraseCharaAll", CommandNotYetBuilt},
-    {"ChangeCharactor", CommandNotYetBuilt},
-    {"SetCharactorLst", CommandNotYetBuilt},
-    {"ChangeCharactorLst", CommandNotYetBuilt},
-    {"SetCharEffect", CommandNotYetBuilt},
-    {"EraseCharEffect", CommandNotYetBuilt},
-    {"SetCharactorEx", CommandNotYetBuilt},
-    {"SetCharaPartsEx", CommandNotYetBuilt},
-    {"ChangeCharactorEx", CommandNotYetBuilt},
-    {"ChangeCharaPartsEx", CommandNotYetBuilt},
-    {"ShowCharactor", CommandNotYetBuilt},
-    {"ShowCharactorALL", CommandNotYetBuilt},
-    {"ShowCharactorChange", CommandNotYetBuilt},
-    {"ShowCharactorParts", CommandNotYetBuilt},
-    {"EraseCharactorEx", CommandNotYetBuilt},
-    {"EraseCharaAllEx", CommandNotYetBuilt},
-    {"SetCharaMode", CommandNotYetBuilt},
+    {"SetCharactor", Cmd_SetCharactor},
+    {"EraseCharactor", Cmd_EraseCharactor},
+    {"EraseCharaAll", Cmd_EraseCharaAll},
+    {"ChangeCharactor", Cmd_ChangeCharactor},
+    {"SetCharactorLst", Cmd_SetCharactorLst},
+    {"ChangeCharactorLst", Cmd_ChangeCharactorLst},
+    {"SetCharEffect", Cmd_SetCharEffect},
+    {"EraseCharEffect", Cmd_EraseCharEffect},
+    {"SetCharactorEx", Cmd_SetCharactorEx},
+    {"SetCharaPartsEx", Cmd_SetCharaPartsEx},
+    {"ChangeCharactorEx", Cmd_ChangeCharactorEx},
+    {"ChangeCharaPartsEx", Cmd_ChangeCharaPartsEx},
+    {"ShowCharactor", Cmd_ShowCharactor},
+    {"ShowCharactorALL", Cmd_ShowCharactorALL},
+    {"ShowCharactorChange", Cmd_ShowCharactorChange},
+    {"ShowCharactorParts", Cmd_ShowCharactorParts},
+    {"EraseCharactorEx", Cmd_EraseCharactorEx},
+    {"EraseCharaAllEx", Cmd_EraseCharaAllEx},
+    {"SetCharaMode", Cmd_SetCharaMode},
     // message window and name plate
     {"SetNameWindow", Cmd_SetNameWindow},
     {"EraseNameWindow", Cmd_EraseNameWindow},
@@ -114,16 +116,16 @@ constexpr AdvCommand kAdvCommandSet[] = {
     {"SetSpriteEx", CommandNotYetBuilt},
     {"CreateFreeSpace", CommandNotYetBuilt},
     // sound
-    {"SetBGM", CommandNotYetBuilt},
-    {"StopBGM", CommandNotYetBuilt},
-    {"SetSE", CommandNotYetBuilt},
-    {"StopSE", CommandNotYetBuilt},
-    {"SetRandSE", CommandNotYetBuilt},
-    {"SetCV", CommandNotYetBuilt},
-    {"SetCVEx", CommandNotYetBuilt},
-    {"SetCVRandam", CommandNotYetBuilt},
-    {"StopCV", CommandNotYetBuilt},
-    {"SetSystemSE", CommandNotYetBuilt},
+    {"SetBGM", Cmd_SetBGM},
+    {"StopBGM", Cmd_StopBGM},
+    {"SetSE", Cmd_SetSE},
+    {"StopSE", Cmd_StopSE},
+    {"SetRandSE", Cmd_SetRandSE},
+    {"SetCV", Cmd_SetCV},
+    {"SetCVEx", Cmd_SetCVEx},
+    {"SetCVRandam", Cmd_SetCVRandam},
+    {"StopCV", Cmd_StopCV},
+    {"SetSystemSE", Cmd_SetSystemSE},
     // movies
     {"LoadJpegMovie", CommandNotYetBuilt},
     {"CreateJpegData", CommandNotYetBuilt},

@@ -148,8 +148,10 @@ TEST(Startup, TheSampleOpeningShowsItsBackgrounds) {
     std::string command = std::string(ADVENGINE_BUILD_SAMPLE) + " " + ADVENGINE_SAMPLE_DIR + " " + out.path();
     ASSERT_EQ(std::system(command.c_str()), 0);
     // Frame 108 sets the sea at once (its fifth band at the bottom); the game ends behind a black fade.
-    auto run = RunHeadless(
-        {"--dump", "108:" + out.File("sea.png"), "--dump", "5000:" + out.File("late.png"), "--trace", out.path()});
+    // The clicks of the sample's own play; the frame limit makes a page that waits for ever a failure, not a hang.
+    auto run =
+        RunHeadless({"--dump", "108:" + out.File("sea.png"), "--dump", "5000:" + out.File("late.png"), "--input",
+                     std::string(ADVENGINE_SAMPLE_DIR) + "/play.txt", "--frames", "6000", "--trace", out.path()});
     ASSERT_EQ(run.exitCode, 0);
     ASSERT_NE(run.err.find("108 sys SetBackGround 5 0"), std::string::npos) << run.err;
     fixtures::RgbImage sea = fixtures::ReadPng(out.File("sea.png"));
@@ -179,7 +181,8 @@ TEST(Startup, TheSampleGameBuildsAndPlaysToItsEnd) {
     TempFolder out;
     std::string command = std::string(ADVENGINE_BUILD_SAMPLE) + " " + ADVENGINE_SAMPLE_DIR + " " + out.path();
     ASSERT_EQ(std::system(command.c_str()), 0);
-    auto run = RunHeadless({"--trace", out.path()});
+    auto run = RunHeadless(
+        {"--trace", "--input", std::string(ADVENGINE_SAMPLE_DIR) + "/play.txt", "--frames", "3000", out.path()});
     EXPECT_EQ(run.exitCode, 0);
     EXPECT_NE(run.err.find("sys Game_END 1"), std::string::npos) << run.err;
 }

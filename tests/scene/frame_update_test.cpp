@@ -100,7 +100,7 @@ TEST_F(FrameTest, ThePromptStopsTheFrameAfterTheInputPolling) {
     EXPECT_EQ(g_Effects[5].level, ReferenceProgress(100, 2800));
     EXPECT_EQ(g_Effects[31].level, ReferenceProgress(100, 2800));
     EXPECT_EQ(g_SoundSettings.autoTimerStart, 0u);
-    EXPECT_EQ(g_ClickWait, 1);
+    EXPECT_EQ(g_ClickWait, 0) << "the auto advance's click and the movie's end count one each";
     EXPECT_EQ(g_ChoiceTimer.state, 2);
 }
 
@@ -121,7 +121,7 @@ TEST_F(FrameTest, AnEffectThatEndsItsFrameKeepsTheRestOfTheFrameForTheNext) {
     EXPECT_EQ(g_Effects[31].level, 200); // the caption's fade is past its target: it ends at it
     EXPECT_EQ(g_Effects[31].kind, kKindShown);
     EXPECT_EQ(g_SoundSettings.autoTimerStart, 0u);
-    EXPECT_EQ(g_ClickWait, 1);
+    EXPECT_EQ(g_ClickWait, 0) << "the auto advance's click and the movie's end count one each";
     EXPECT_EQ(g_ChoiceTimer.state, 2);
 }
 

@@ -40,6 +40,7 @@ struct Options {
     std::string instanceLockFolder;                      // empty: no other instance is ever seen
     std::string programFolder;                           // empty: the folder of this program
     std::vector<std::pair<uint32_t, std::string>> dumps; // after logic frame N: the presented frame to FILE
+    std::string audioFile;                               // the mixed output as a WAV file at the end; empty: none
 };
 
 // Parses the command line; false with a message on a bad one.
@@ -56,6 +57,8 @@ void SetKeyDown(Key key, bool down);
 void SetOtherInstanceRunning(bool running);
 void SetProgramFolder(const std::string& folder);
 void SetFrameWorkMs(uint32_t ms); // virtual work each logic frame, before its sleep
+// The desktop's size (1920 x 1080 unless a test changes it, as another program may change it behind the game).
+void SetDesktopSize(int32_t width, int32_t height);
 // Real time and a real render thread (for the tests that look for races): the clock and sleeps are the host's,
 // and the engine starts its own render thread instead of composing after each logic frame.
 void SetRealTime(bool real);
@@ -83,6 +86,19 @@ struct WindowRecord {
 const WindowRecord& MainWindowRecord();
 
 // The presented frames and the device's hooks: headless_present.h.
+
+// Sound: the output starts at the device's creation and is mixed up to the clock before every change of a buffer
+// and after each logic frame.
+void SetSoundDeviceFails(bool fails);
+void SetSoundBuffersFail(bool fail); // the live device refuses new buffers
+// On (the default): mixing waits for a buffer's writer to publish what is about to play.
+void SetSoundWaitsForWriters(bool wait);
+void SetSoundCapture(bool on);
+const std::vector<int16_t>& CapturedSound(); // stereo, interleaved
+// Waits until every decode has published its buffer, then mixes up to the clock (after each logic frame).
+void CatchUpSound();
+bool WriteWav(const std::string& path, const std::vector<int16_t>& stereo);
+void ResetSoundBackend();
 
 // Clears every piece of backend state, as at process start.
 void ResetBackend();

@@ -36,8 +36,9 @@ void Sleep(uint32_t ms) {
     headless::BackendState& state = headless::State();
     headless::g_VirtualNow.fetch_add(ms);
     std::lock_guard<std::mutex> hold(state.mutex);
-    // Sleeps outside a logic frame (an inactive window) still mark frame slots, so input keeps its timing.
-    if (!state.frameOpen) {
+    // The waits of an idle loop (an inactive window) still mark frame slots, so input keeps its timing; a message
+    // handler's sleep (the activation's pause) only makes the frame before it longer.
+    if (!state.frameOpen && state.idleWait) {
         state.idleMs += ms;
         while (state.idleMs >= 33) {
             state.idleMs -= 33;

@@ -150,6 +150,8 @@ bool ParseCommandLine(int argc, char** argv, Options* options, std::string* erro
             if (colon == std::string::npos || colon + 1 == v.size() || !ParseNumber(v.substr(0, colon), &n) || n < 0)
                 return *error = "--dump needs FRAME:FILE.png", false;
             options->dumps.emplace_back(uint32_t(n), v.substr(colon + 1));
+        } else if (arg == "--audio") {
+            if (!value(&options->audioFile)) return false;
         } else if (arg == "--instance-lock") {
             if (!value(&options->instanceLockFolder)) return false;
         } else if (arg == "--program-folder") {

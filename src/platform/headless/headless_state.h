@@ -29,10 +29,12 @@ struct BackendState {
     uint32_t currentFrame = 0; // index of the frame in progress, for the trace
     uint32_t framesRun = 0;
     bool frameOpen = false;
+    bool idleWait = false; // the loop found no message: its sleeps wait out frame slots
     uint32_t idleMs = 0;
     bool destroySent = false;
     bool eventsApplied = false; // the events of nextFrame are in the queue
     void (*renderer)() = nullptr;
+    int32_t desktopWidth = 1920, desktopHeight = 1080;
 };
 
 extern std::atomic<bool> g_RealTime;

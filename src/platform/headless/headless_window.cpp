@@ -35,11 +35,15 @@ void ResetBackend() {
     state.workMs = 0;
     state.nextFrame = state.currentFrame = state.framesRun = 0;
     state.frameOpen = false;
+    state.idleWait = false;
     state.idleMs = 0;
     state.destroySent = false;
     state.eventsApplied = false;
     state.renderer = nullptr;
+    state.desktopWidth = 1920;
+    state.desktopHeight = 1080;
     ForgetPresentedFrame();
+    ResetSoundBackend();
     g_VirtualNow.store(0x10000000u);
     g_RealTime = false;
 }
@@ -60,6 +64,10 @@ void SetKeyDown(Key key, bool down) {
 void SetOtherInstanceRunning(bool running) { State().otherInstance = running; }
 void SetProgramFolder(const std::string& folder) { State().programFolder = folder; }
 void SetFrameWorkMs(uint32_t ms) { State().workMs = ms; }
+void SetDesktopSize(int32_t width, int32_t height) {
+    State().desktopWidth = width;
+    State().desktopHeight = height;
+}
 uint32_t LogicFramesRun() { return State().framesRun; }
 void QueueAnswer(bool yes) {
     std::lock_guard<std::mutex> hold(State().mutex);
@@ -141,7 +149,7 @@ void ApplyEventsForNextFrame(BackendState& state) {
 using headless::State;
 
 FrameMetrics GetFrameMetrics() { return FrameMetrics{3, 3, 22}; }
-Rect GetDesktopRect() { return Rect{0, 0, 1920, 1080}; }
+Rect GetDesktopRect() { return Rect{0, 0, State().desktopWidth, State().desktopHeight}; }
 
 bool AcquireSingleInstance(const char* title) {
     headless::BackendState& state = State();
@@ -195,6 +203,7 @@ bool PeekMessage(WindowMessage* message) {
     std::lock_guard<std::mutex> hold(state.mutex);
     state.frameOpen = false;
     if (state.queue.empty() && !state.eventsApplied) headless::ApplyEventsForNextFrame(state);
+    state.idleWait = state.queue.empty();
     if (state.queue.empty()) return false;
     *message = state.queue.front();
     state.queue.pop_front();
@@ -211,6 +220,19 @@ bool IsCtrlDown() { return IsKeyDown(Key::Ctrl); }
 bool IsLeftButtonDown() {
     std::lock_guard<std::mutex> hold(State().mutex);
     return State().buttonHeld || State().clickHeld;
+}
+
+void GetCursorClientPos(WindowHandle, int32_t* x, int32_t* y) {
+    std::lock_guard<std::mutex> hold(State().mutex);
+    *x = State().cursorX;
+    *y = State().cursorY;
+}
+
+// The headless pointer is the virtual one: a warp moves it until the next move in the input.
+void SetCursorClientPos(WindowHandle, int32_t x, int32_t y) {
+    std::lock_guard<std::mutex> hold(State().mutex);
+    State().cursorX = x;
+    State().cursorY = y;
 }
 
 int32_t ShowMessageBoxNow(WindowHandle, const char* text, const char* caption, uint32_t type) {
@@ -242,6 +264,7 @@ void BeginLogicFrame() {
     std::lock_guard<std::mutex> hold(state.mutex);
     if (!state.eventsApplied) headless::ApplyEventsForNextFrame(state);
     state.frameOpen = true;
+    state.idleWait = false;
     state.idleMs = 0;
     state.currentFrame = state.nextFrame++;
     state.eventsApplied = false;
@@ -252,6 +275,7 @@ void BeginLogicFrame() {
 void EndLogicFrameWork() {
     headless::BackendState& state = State();
     if (state.workMs != 0) headless::g_VirtualNow.fetch_add(state.workMs);
+    headless::CatchUpSound();
     if (state.renderer != nullptr) state.renderer();
     headless::WriteDumpsForFrame(state.currentFrame);
 }

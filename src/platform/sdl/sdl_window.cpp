@@ -302,6 +302,95 @@ bool IsLeftButtonDown() {
     return (SDL_GetMouseState(nullptr, nullptr) & SDL_BUTTON_LMASK) != 0;
 }
 
+namespace {
+
+// A warp the host may not have made: the point it asked for, and the window points the real cursor may report
+// until it is moved by hand (where it was, where the warp put it).
+struct VirtualPointer {
+    bool active = false;
+    int32_t x = 0, y = 0;
+    int32_t fromX = 0, fromY = 0;
+    int32_t toX = 0, toY = 0;
+};
+VirtualPointer g_VirtualPointer;
+
+// The real cursor in window pixels, also outside the window where the host tells.
+void CursorInWindow(int32_t* x, int32_t* y) {
+    int wx = 0, wy = 0;
+    if (SDL_GetMouseFocus() == g_Window) {
+        SDL_GetMouseState(&wx, &wy);
+    } else {
+        int gx = 0, gy = 0, px = 0, py = 0;
+        SDL_GetGlobalMouseState(&gx, &gy);
+        SDL_GetWindowPosition(g_Window, &px, &py);
+        wx = gx - px;
+        wy = gy - py;
+    }
+    *x = wx;
+    *y = wy;
+}
+
+// The renderer's logical size places the back buffer in the window; before the first frame the two are the same.
+void WindowToBackBuffer(int32_t wx, int32_t wy, int32_t* x, int32_t* y) {
+    std::lock_guard<std::recursive_mutex> hold(sdl::RendererMutex());
+    SDL_Renderer* renderer = SDL_GetRenderer(g_Window);
+    if (renderer == nullptr) {
+        *x = wx;
+        *y = wy;
+        return;
+    }
+    float lx = 0.0f, ly = 0.0f;
+    SDL_RenderWindowToLogical(renderer, wx, wy, &lx, &ly);
+    *x = int32_t(SDL_floorf(lx));
+    *y = int32_t(SDL_floorf(ly));
+}
+
+void BackBufferToWindow(int32_t x, int32_t y, int32_t* wx, int32_t* wy) {
+    std::lock_guard<std::recursive_mutex> hold(sdl::RendererMutex());
+    SDL_Renderer* renderer = SDL_GetRenderer(g_Window);
+    if (renderer == nullptr) {
+        *wx = x;
+        *wy = y;
+        return;
+    }
+    int px = 0, py = 0;
+    SDL_RenderLogicalToWindow(renderer, float(x) + 0.5f, float(y) + 0.5f, &px, &py);
+    *wx = px;
+    *wy = py;
+}
+
+} // namespace
+
+void GetCursorClientPos(WindowHandle, int32_t* x, int32_t* y) {
+    *x = *y = 0;
+    if (g_Window == nullptr) return;
+    PumpOnMainThread();
+    int32_t wx = 0, wy = 0;
+    CursorInWindow(&wx, &wy);
+    VirtualPointer& v = g_VirtualPointer;
+    if (v.active) {
+        if ((wx == v.fromX && wy == v.fromY) || (wx == v.toX && wy == v.toY)) {
+            *x = v.x;
+            *y = v.y;
+            return;
+        }
+        v.active = false;
+    }
+    WindowToBackBuffer(wx, wy, x, y);
+}
+
+void SetCursorClientPos(WindowHandle, int32_t x, int32_t y) {
+    if (g_Window == nullptr) return;
+    VirtualPointer& v = g_VirtualPointer;
+    CursorInWindow(&v.fromX, &v.fromY);
+    BackBufferToWindow(x, y, &v.toX, &v.toY);
+    v.x = x;
+    v.y = y;
+    v.active = true;
+    // Some hosts (Wayland) ignore this; the virtual pointer stands in for them.
+    SDL_WarpMouseInWindow(g_Window, v.toX, v.toY);
+}
+
 int32_t ShowMessageBoxNow(WindowHandle, const char* text, const char* caption, uint32_t type) {
     std::string utf8Text = SjisToUtf8(text);
     std::string utf8Caption = SjisToUtf8(caption);
