@@ -84,7 +84,9 @@ void RenderThreadProc() {
         uint32_t t0 = 0;
         if (!ComposeAndPresent(&t0)) return;
         int32_t left = int32_t(t0 + kFramePeriodMs - platform::TimeGetTime());
-        platform::Sleep(left > 0 ? uint32_t(left) : 0u);
+        // Even after an overrun the thread lets go for a moment: the lock is not fair, and a thread that takes it
+        // again at once could keep the logic frame waiting for ever on a slow machine.
+        platform::Sleep(left > 0 ? uint32_t(left) : 1u);
     }
 }
 
