@@ -313,11 +313,9 @@ int32_t Cmd_ChangeCharaPartsEx(CommandArguments& args) {
     return kCommandStop;
 }
 
-int32_t Cmd_ShowCharactor(CommandArguments& args) {
-    const int32_t speed = args.a[1], animate = args.a[2], framesPerCell = args.a[3], entry = args.a[4];
-    const int32_t slot = args.a[5];
-    if (!IsLayerSlot(slot)) return kCommandContinue;
-    StateLockGuard hold;
+namespace {
+// A layer slot's body fades in (at once for speed 0) with its blink intervals and parts animation.
+int32_t ShowLayerSlot(int32_t slot, int32_t speed, int32_t animate, int32_t framesPerCell, int32_t entry) {
     EffectRecord& body = Body(slot);
     EffectRecord& parts = Parts(slot);
     body.kind = kKindFadeIn;
@@ -337,6 +335,15 @@ int32_t Cmd_ShowCharactor(CommandArguments& args) {
         body.level = 255;
     }
     return kCommandContinue;
+}
+} // namespace
+
+int32_t Cmd_ShowCharactor(CommandArguments& args) {
+    const int32_t speed = args.a[1], animate = args.a[2], framesPerCell = args.a[3], entry = args.a[4];
+    const int32_t slot = args.a[5];
+    if (!IsLayerSlot(slot)) return kCommandContinue;
+    StateLockGuard hold;
+    return ShowLayerSlot(slot, speed, animate, framesPerCell, entry);
 }
 
 int32_t Cmd_ShowCharactorALL(CommandArguments& args) {
@@ -376,23 +383,7 @@ int32_t Cmd_ShowCharactorChange(CommandArguments& args) {
         TakePlace(body, changeBody);
         TakePlace(parts, changeParts);
         parts.param = changeBody.rate;
-        body.kind = kKindFadeIn;
-        body.level = 0;
-        g_ActiveEffect = kFirstBodyRecord + slot;
-        if (speed == 0)
-            body.kind = kKindShown;
-        else
-            StartTimed(body, speed);
-        parts.level = framesPerCell;
-        LoadBlinkIntervals(entry, slot);
-        CloseGate();
-        parts.kind = animate != 0 ? 1 : 0;
-        if (speed == 0) {
-            g_ActiveEffect = 0;
-            OpenGate();
-            body.level = 255;
-        }
-        return kCommandContinue;
+        return ShowLayerSlot(slot, speed, animate, framesPerCell, entry);
     }
     // A body change: the frame update cross-fades the staged body over the shown one.
     body.param = changeBody.param;
