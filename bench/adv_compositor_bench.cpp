@@ -7,6 +7,8 @@
 #include "scene/effects.h"
 #include "screens/window_buttons.h"
 
+#include "against_memcpy.h"
+
 #include <benchmark/benchmark.h>
 
 #include <cstdint>
@@ -63,29 +65,7 @@ void BM_ComposeBusyScene(benchmark::State& state) {
     state.SetBytesProcessed(int64_t(state.iterations()) * int64_t(BytesRead()));
 }
 
-// Baseline: moving the bytes the composition reads once.
-void BM_MemcpyOfTheBytesRead(benchmark::State& state) {
-    std::vector<uint8_t> from(BytesRead(), 1), to(BytesRead());
-    for (auto _ : state) {
-        std::memcpy(to.data(), from.data(), from.size());
-        benchmark::ClobberMemory();
-    }
-    state.SetBytesProcessed(int64_t(state.iterations()) * int64_t(from.size()));
-}
-
-class Reporter : public benchmark::ConsoleReporter {
-public:
-    void ReportRuns(const std::vector<Run>& runs) override {
-        for (const Run& run : runs) {
-            if (run.error_occurred || run.run_type == Run::RT_Aggregate) continue;
-            const double time = run.GetAdjustedRealTime();
-            double& best = run.run_name.str() == "BM_ComposeBusyScene" ? compose : copy;
-            if (best == 0.0 || time < best) best = time;
-        }
-        ConsoleReporter::ReportRuns(runs);
-    }
-    double compose = 0.0, copy = 0.0;
-};
+void BM_MemcpyOfTheBytesRead(benchmark::State& state) { CopyTheBytesRead(state, BytesRead()); }
 
 } // namespace
 
@@ -94,15 +74,12 @@ int main(int argc, char** argv) {
     benchmark::RegisterBenchmark("BM_MemcpyOfTheBytesRead", BM_MemcpyOfTheBytesRead)->Unit(benchmark::kMicrosecond);
     benchmark::Initialize(&argc, argv);
     if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
-    Reporter reporter;
+    AgainstMemcpyReporter reporter("BM_ComposeBusyScene");
     benchmark::RunSpecifiedBenchmarks(&reporter);
     std::printf("\nBusy scene (background cross-fade, window, %d text cells with shadow, fade overlay), %zu bytes "
                 "read a frame; goal: under 3000 us a frame on one core\n",
                 kCells, BytesRead());
-    std::printf("%-26s %12s %12s\n", "", "time (us)", "x memcpy");
-    std::printf("%-26s %12.1f\n", "memcpy of the bytes read", reporter.copy);
-    std::printf("%-26s %12.1f %12.2f\n", "ComposeAdvFrame", reporter.compose,
-                reporter.copy > 0.0 ? reporter.compose / reporter.copy : 0.0);
+    reporter.PrintTable("ComposeAdvFrame");
     benchmark::Shutdown();
     FreeLayers();
     return 0;

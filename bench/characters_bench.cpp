@@ -5,6 +5,8 @@
 #include "scene/characters.h"
 #include "scene/effects.h"
 
+#include "against_memcpy.h"
+
 #include <benchmark/benchmark.h>
 
 #include <cstdint>
@@ -49,28 +51,7 @@ void BM_ComposeThreeBodies(benchmark::State& state) {
     state.SetBytesProcessed(int64_t(state.iterations()) * int64_t(kBytesRead));
 }
 
-void BM_MemcpyOfTheBytesRead(benchmark::State& state) {
-    std::vector<uint8_t> from(kBytesRead, 1), to(kBytesRead);
-    for (auto _ : state) {
-        std::memcpy(to.data(), from.data(), from.size());
-        benchmark::ClobberMemory();
-    }
-    state.SetBytesProcessed(int64_t(state.iterations()) * int64_t(from.size()));
-}
-
-class Reporter : public benchmark::ConsoleReporter {
-public:
-    void ReportRuns(const std::vector<Run>& runs) override {
-        for (const Run& run : runs) {
-            if (run.error_occurred || run.run_type == Run::RT_Aggregate) continue;
-            const double time = run.GetAdjustedRealTime();
-            double& best = run.run_name.str() == "BM_ComposeThreeBodies" ? compose : copy;
-            if (best == 0.0 || time < best) best = time;
-        }
-        ConsoleReporter::ReportRuns(runs);
-    }
-    double compose = 0.0, copy = 0.0;
-};
+void BM_MemcpyOfTheBytesRead(benchmark::State& state) { CopyTheBytesRead(state, kBytesRead); }
 
 } // namespace
 
@@ -79,14 +60,11 @@ int main(int argc, char** argv) {
     benchmark::RegisterBenchmark("BM_MemcpyOfTheBytesRead", BM_MemcpyOfTheBytesRead)->Unit(benchmark::kMicrosecond);
     benchmark::Initialize(&argc, argv);
     if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
-    Reporter reporter;
+    AgainstMemcpyReporter reporter("BM_ComposeThreeBodies");
     benchmark::RunSpecifiedBenchmarks(&reporter);
     std::printf("\nThree full-screen character bodies, %zu bytes read a frame; goal: well under the 33 ms frame\n",
                 kBytesRead);
-    std::printf("%-26s %12s %12s\n", "", "time (us)", "x memcpy");
-    std::printf("%-26s %12.1f\n", "memcpy of the bytes read", reporter.copy);
-    std::printf("%-26s %12.1f %12.2f\n", "ComposeCharacterLayers", reporter.compose,
-                reporter.copy > 0.0 ? reporter.compose / reporter.copy : 0.0);
+    reporter.PrintTable("ComposeCharacterLayers");
     benchmark::Shutdown();
     FreeCharacterLayers();
     FreeLayers();
