@@ -1,4 +1,4 @@
-// Mouse input by game mode: the polled cursor, the click entry points every Part injects clicks through, and the
+// Mouse input by game mode: the polled cursor, the click entry points every subsystem injects clicks through, and the
 // table of what each mode does with the mouse.
 #pragma once
 #include <cstdint>
