@@ -67,14 +67,7 @@ protected:
         FreeLayers();
         fixtures::InTempFolder::TearDown();
     }
-    int32_t Run(const char* name, std::vector<int32_t> ints) {
-        CommandArguments args{};
-        std::strcpy(args.name, name);
-        for (size_t i = 0; i < ints.size(); ++i) args.a[i] = ints[i];
-        AdvCommandHandler handler = FindAdvCommand(name);
-        EXPECT_NE(handler, nullptr) << name;
-        return handler != nullptr ? handler(args) : -1;
-    }
+    int32_t Run(const char* name, std::vector<int32_t> ints) { return fixtures::RunCommand(name, ints); }
     static bool LayerIsGrey(const uint8_t* layer, uint8_t grey) {
         for (size_t i = 0; i < kFrameBytes; i += 4099)
             if (layer[i] != grey) return false;

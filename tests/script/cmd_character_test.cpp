@@ -100,14 +100,7 @@ protected:
                 if (plane != nullptr) std::memset(plane, kUntouched, kFrameBytes);
     }
     static int32_t Run(const char* name, std::vector<int32_t> ints, const std::string& text = "") {
-        CommandArguments args{};
-        std::strcpy(args.name, name);
-        for (size_t i = 0; i < ints.size(); ++i) args.a[i] = ints[i];
-        std::strncpy(args.s[0], text.c_str(), kArgStringSize - 1);
-        AdvCommandHandler handler = FindAdvCommand(name);
-        EXPECT_NE(handler, nullptr) << name;
-        EXPECT_NE(handler, &CommandNotYetBuilt) << name;
-        return handler != nullptr ? handler(args) : -1;
+        return fixtures::RunCommand(name, ints, text);
     }
     // Steps the effect engine and the frame's overlays 33 ms at a time until no effect runs; the steps it took.
     static int StepToEnd() {

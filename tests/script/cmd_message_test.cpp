@@ -43,11 +43,7 @@ protected:
     }
     void TearDown() override { FreeLayers(); }
     int32_t Run(const char* name, const std::string& text, std::vector<int32_t> ints) {
-        CommandArguments args{};
-        std::strcpy(args.name, name);
-        std::strncpy(args.s[0], text.c_str(), sizeof args.s[0] - 1);
-        for (size_t i = 0; i < ints.size(); ++i) args.a[i] = ints[i];
-        return FindAdvCommand(name)(args);
+        return fixtures::RunCommand(name, ints, text);
     }
     EffectRecord& Text() { return g_Effects[6]; }
 };

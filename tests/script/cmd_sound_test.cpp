@@ -37,14 +37,7 @@ protected:
         std::memset(g_Flags, 0, sizeof g_Flags);
         g_RandomSe = RandomSeList{};
     }
-    int32_t Run(const char* name, std::vector<int32_t> ints) {
-        CommandArguments args{};
-        std::strcpy(args.name, name);
-        for (size_t i = 0; i < ints.size(); ++i) args.a[i] = ints[i];
-        AdvCommandHandler handler = FindAdvCommand(name);
-        EXPECT_NE(handler, nullptr) << name;
-        return handler != nullptr ? handler(args) : -1;
-    }
+    int32_t Run(const char* name, std::vector<int32_t> ints) { return fixtures::RunCommand(name, ints); }
     static uint32_t Size(platform::SoundBuffer* b) { return b == nullptr ? 0 : Info(b).size; }
 };
 

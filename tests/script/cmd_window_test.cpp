@@ -130,14 +130,7 @@ protected:
         std::memset(g_NameTemplateMask, 0, kFrameBytes);
     }
     static int32_t Run(const char* name, std::vector<int32_t> ints, const std::string& text = "") {
-        CommandArguments args{};
-        std::strcpy(args.name, name);
-        for (size_t i = 0; i < ints.size(); ++i) args.a[i] = ints[i];
-        std::strncpy(args.s[0], text.c_str(), kArgStringSize - 1);
-        AdvCommandHandler handler = FindAdvCommand(name);
-        EXPECT_NE(handler, nullptr) << name;
-        EXPECT_NE(handler, &CommandNotYetBuilt) << name;
-        return handler != nullptr ? handler(args) : -1;
+        return fixtures::RunCommand(name, ints, text);
     }
     // Steps the effect engine a frame at a time until no effect runs; the frames it took.
     static int StepToEnd() {

@@ -3,6 +3,7 @@
 #include "lib/sjis.h"
 #include "lib/system_ini_writer.h"
 #include "platform/files.h"
+#include "script/command_table.h"
 #include "script/script_text.h"
 
 #include <gtest/gtest.h>
@@ -12,6 +13,7 @@
 #include <unistd.h>
 
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
@@ -103,6 +105,17 @@ RunResult RunHeadless(const std::vector<std::string>& args) {
     waitpid(pid, &status, 0);
     RunResult result{WIFEXITED(status) ? WEXITSTATUS(status) : -1, ReadAll(outPath), ReadAll(errPath)};
     return result;
+}
+
+int32_t RunCommand(const char* name, const std::vector<int32_t>& ints, const std::string& text) {
+    CommandArguments args{};
+    std::strncpy(args.name, name, kAdvNameLimit);
+    for (size_t i = 0; i < ints.size() && i < size_t(kArgIntSlots); ++i) args.a[i] = ints[i];
+    std::strncpy(args.s[0], text.c_str(), kArgStringSize - 1);
+    AdvCommandHandler handler = FindAdvCommand(name);
+    EXPECT_NE(handler, nullptr) << name;
+    EXPECT_NE(handler, &CommandNotYetBuilt) << name;
+    return handler != nullptr ? handler(args) : -1;
 }
 
 void LoadScriptText(uint8_t which, const std::string& bytes) {

@@ -55,6 +55,10 @@ struct RunResult {
 // Runs advengine-headless with the arguments (the game folder last) and waits for it.
 RunResult RunHeadless(const std::vector<std::string>& args);
 
+// Runs one command of the adventure command set by its name with these integers (and s0), as the interpreter
+// would after reading its statement; the test fails when the name has no built handler.
+int32_t RunCommand(const char* name, const std::vector<int32_t>& ints, const std::string& text = "");
+
 // Puts a script text (Shift-JIS bytes) in place as the system or scenario text, cursor at its start.
 void LoadScriptText(uint8_t which, const std::string& bytes);
 // An index of `scripts` (relative offsets, not scrambled) followed by their texts: a script text as held.
