@@ -1,9 +1,9 @@
 // The adventure compositor on a busy scene, beside memcpy of the bytes the composition reads.
 #include "archive/system_files.h"
 #include "common/state_lock.h"
-#include "render/adv_compositor.h"
 #include "render/blend.h"
 #include "render/layers.h"
+#include "scene/adv_compositor.h"
 #include "scene/effects.h"
 #include "screens/window_buttons.h"
 

@@ -1,8 +1,9 @@
 // Fuzz target: the small game files of the scene: screen-script entries and their blink lists, name lists and
 // the name-plate archive, with the input as each file.
+#include "archive/screen_script.h"
+#include "platform/files.h"
 #include "scene/characters.h"
 #include "scene/name_plate.h"
-#include "screens/screen_script.h"
 #include "script/name_lists.h"
 
 #include <cstdint>

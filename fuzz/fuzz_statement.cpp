@@ -1,7 +1,7 @@
 // Fuzz target: a script text from any bytes, read by every statement reader and walked by the cursor movers.
 #include "common/types.h"
-#include "script/cmd_flags.h"
-#include "script/cmd_save.h"
+#include "script/flags.h"
+#include "script/save_state.h"
 #include "script/script_text.h"
 #include "script/statement.h"
 

@@ -1,5 +1,5 @@
 // Fuzz target: System.ini from any bytes; every text field must stay terminated inside its array.
-#include "app/system_ini.h"
+#include "archive/system_ini.h"
 
 #include <cstdio>
 #include <cstdlib>

@@ -1,51 +1,40 @@
 #include "app/mouse_input.h"
 
 #include "app/backlog_paging.h"
+#include "app/frame_update.h"
 #include "app/menu_commands.h"
 #include "app/winmain.h"
-#include "archive/save_slots.h"
 #include "archive/system_files.h"
+#include "commands/cmd_flow.h"
+#include "commands/cmd_menu.h"
+#include "commands/cmd_system.h"
+#include "commands/cmd_window.h"
+#include "commands/view_viewer.h"
+#include "common/backlog.h"
 #include "common/state.h"
 #include "common/state_lock.h"
 #include "media/jpeg_movie.h"
+#include "media/movie_state.h"
 #include "media/sound_engine.h"
 #include "media/volumes.h"
 #include "platform/window.h"
-#include "render/layer_copies.h"
 #include "render/layers.h"
 #include "render/presenter.h"
-#include "scene/backlog.h"
 #include "scene/effects.h"
-#include "scene/frame_update.h"
+#include "scene/layer_copies.h"
+#include "scene/menu_state.h"
 #include "screens/prompt.h"
+#include "screens/save_restore.h"
 #include "screens/window_buttons.h"
-#include "script/cmd_flags.h"
-#include "script/cmd_flow.h"
-#include "script/cmd_menu.h"
-#include "script/cmd_moviescript.h"
-#include "script/cmd_system.h"
-#include "script/cmd_window.h"
+#include "script/flags.h"
 #include "script/script_text.h"
-#include "script/view_viewer.h"
 
 #include <algorithm>
 #include <array>
 #include <cmath>
 #include <cstring>
 
-ClickPoint g_ClickPos;
-
 namespace {
-
-constexpr int32_t kModeWindowHidden = 5;
-constexpr int32_t kModeBacklogView = 6;
-constexpr int32_t kModeCaption = 21;
-constexpr int32_t kModeMessageVariant = 22;
-constexpr int32_t kModeViewViewer = 23;
-constexpr int32_t kModeClickWait = 24;
-constexpr int32_t kModeWindowedMovie = 25;
-constexpr int32_t kModeTimedWait = 27;
-constexpr int32_t kModeChartFade = 58;
 
 // The window-layout records of the buttons.
 constexpr int kButtonSave = 2;
@@ -433,91 +422,21 @@ void TimedWaitClick(int32_t, int32_t) {
     OpenGate();
 }
 
-using MouseTable = std::array<MouseModeHandlers, kMouseModeCount>;
-
-MouseTable MessageModes() {
-    MouseTable table{};
-    table[size_t(kModeMessage)] = {MessageHover, MessageLeftClick, MessageRightClick, false};
-    table[size_t(kModeMessageAll)] = {MessageHover, MessageLeftClick, MessageRightClick, false};
-    table[size_t(kModeWindowHidden)] = {nullptr, ShowWindowAgain, ShowWindowAgain, false};
-    table[size_t(kModeBacklogView)] = {BacklogHover, BacklogLeftClick, BacklogRightClick, false};
-    table[size_t(kModeAfterSwitch)] = {nullptr, AfterSwitchClick, nullptr, false};
-    table[size_t(kModeCaption)] = {nullptr, CaptionClick, nullptr, false};
-    table[size_t(kModeMessageVariant)] = {nullptr, MessageLeftClick, nullptr, false};
-    table[size_t(kModeViewViewer)] = {nullptr, ViewerLeftClick, ViewerRightClick, false};
-    table[size_t(kModeClickWait)] = {nullptr, ClickWaitLeftClick, ClickWaitRightClick, false};
-    table[size_t(kModeWindowedMovie)] = {nullptr, WindowedMovieClick, WindowedMovieClick, false};
-    table[size_t(kModeTimedWait)] = {nullptr, TimedWaitClick, nullptr, false};
-    return table;
-}
-
-MouseTable& Table() {
-    static MouseTable table = MessageModes();
-    return table;
-}
-
-MouseModeHandlers HandlersOf(int32_t mode) {
-    if (mode < 0 || mode >= kMouseModeCount) return MouseModeHandlers{};
-    return Table()[size_t(mode)];
-}
-
-bool Run(MouseHandler handler, bool underLock, int32_t x, int32_t y) {
-    if (handler == nullptr) return false;
-    if (underLock) {
-        StateLockGuard hold;
-        handler(x, y);
-    } else {
-        handler(x, y);
-    }
-    return true;
-}
-
-// The nearest point of the picture on the back buffer.
-void ClampToPicture(int32_t* x, int32_t* y) {
-    if (g_ViewScaled == 0) {
-        *x = std::clamp(*x, 0, kFrameWidth - 1);
-        *y = std::clamp(*y, 0, kFrameHeight - 1);
-        return;
-    }
-    const float left = g_ViewOffsetX, width = g_ViewWidth, height = g_ViewHeight;
-    *x = std::clamp(*x, int32_t(std::ceil(left)), int32_t(std::floor(left + width)));
-    *y = std::clamp(*y, 0, std::max(int32_t(height) - 1, 0));
-}
-
 } // namespace
 
-bool RegisterMouseMode(int32_t mode, const MouseModeHandlers& handlers) {
-    if (mode < 0 || mode >= kMouseModeCount) return false;
-    Table()[size_t(mode)] = handlers;
-    return true;
+void RegisterMessageMouseModes() {
+    RegisterMouseMode(kModeMessage, {MessageHover, MessageLeftClick, MessageRightClick, false});
+    RegisterMouseMode(kModeMessageAll, {MessageHover, MessageLeftClick, MessageRightClick, false});
+    RegisterMouseMode(kModeWindowHidden, {nullptr, ShowWindowAgain, ShowWindowAgain, false});
+    RegisterMouseMode(kModeBacklogView, {BacklogHover, BacklogLeftClick, BacklogRightClick, false});
+    RegisterMouseMode(kModeAfterSwitch, {nullptr, AfterSwitchClick, nullptr, false});
+    RegisterMouseMode(kModeCaptionOrEntrance, {nullptr, CaptionClick, nullptr, false});
+    RegisterMouseMode(kModeMessageVariant, {nullptr, MessageLeftClick, nullptr, false});
+    RegisterMouseMode(kModeViewViewer, {nullptr, ViewerLeftClick, ViewerRightClick, false});
+    RegisterMouseMode(kModeClickWait, {nullptr, ClickWaitLeftClick, ClickWaitRightClick, false});
+    RegisterMouseMode(kModeWindowedMovie, {nullptr, WindowedMovieClick, WindowedMovieClick, false});
+    RegisterMouseMode(kModeTimedWait, {nullptr, TimedWaitClick, nullptr, false});
 }
-
-bool HandleMouseMove() {
-    int32_t x = 0, y = 0;
-    platform::GetCursorClientPos(GetMainWindow(), &x, &y);
-    g_ClickPos = ClickPoint{x, y};
-    if (!WindowToGamePoint(&x, &y)) return true;
-    const MouseModeHandlers handlers = HandlersOf(g_GameMode);
-    Run(handlers.hover, handlers.underLock, x, y);
-    return true;
-}
-
-bool HandleLeftClick(int32_t x, int32_t y) {
-    if (!WindowToGamePoint(&x, &y)) return false;
-    const MouseModeHandlers handlers = HandlersOf(g_GameMode);
-    return Run(handlers.left, handlers.underLock, x, y);
-}
-
-bool HandleRightClick(int32_t x, int32_t y) {
-    ClampToPicture(&x, &y);
-    if (!WindowToGamePoint(&x, &y)) return false;
-    const MouseModeHandlers handlers = HandlersOf(g_GameMode);
-    return Run(handlers.right, handlers.underLock, x, y);
-}
-
-int32_t SkipClickX() { return g_FullScreen != 0 && g_ViewScaled == 1 ? int32_t(g_ViewOffsetX) : 0; }
-
-bool SkipClick() { return HandleLeftClick(SkipClickX(), 0); }
 
 bool ViewModeWheelForward() {
     if (g_ClickWait <= 0) return true;

@@ -1,42 +1,33 @@
 #include "app/shortcut_keys.h"
 
 #include "app/backlog_paging.h"
+#include "app/frame_update.h"
 #include "app/menu_commands.h"
 #include "app/mouse_input.h"
-#include "app/system_ini.h"
 #include "app/winmain.h"
 #include "archive/system_files.h"
+#include "archive/system_ini.h"
+#include "commands/cmd_flow.h"
+#include "commands/cmd_menu.h"
 #include "common/state.h"
 #include "platform/window.h"
 #include "render/presenter.h"
+#include "scene/choice_state.h"
 #include "scene/effects.h"
-#include "scene/frame_update.h"
 #include "screens/menu_script.h"
 #include "screens/prompt.h"
-#include "script/cmd_flags.h"
-#include "script/cmd_flow.h"
-#include "script/cmd_menu.h"
+#include "script/flags.h"
 #include "script/script_text.h"
 
 #include <algorithm>
 
-int32_t g_KeyboardChoice = -1;
 // As the window's creation leaves it.
+
 uint8_t g_KeyReleased = 1;
 
 namespace {
 
 using platform::Key;
-
-constexpr int32_t kModeWindowHidden = 5;
-constexpr int32_t kModeBacklogView = 6;
-constexpr int32_t kModePictureViewer = 12;
-constexpr int32_t kModePictureViewerAll = 13;
-constexpr int32_t kModeCaption = 21;
-constexpr int32_t kModeMessageVariant = 22;
-constexpr int32_t kModeClickWait = 24;
-constexpr int32_t kModeTimedWait = 27;
-constexpr int32_t kModeSingleButton = 28;
 
 constexpr uint32_t kCommandBacklogBack = 40001;
 constexpr uint32_t kCommandBacklogForward = 40002;
@@ -92,7 +83,7 @@ bool CtrlClicks(int32_t mode) {
     case kModeMessageVariant:
     case kModeClickWait:
     case kModeTimedWait: return true;
-    case kModeCaption: return g_Effects[31].srcX == 0;
+    case kModeCaptionOrEntrance: return g_Effects[31].srcX == 0;
     default: return false;
     }
 }

@@ -3,8 +3,6 @@
 #pragma once
 #include <cstdint>
 
-// The choice the cursor keys last moved to (0-based); -1 for none yet.
-extern int32_t g_KeyboardChoice;
 // 1 once a key has been released since Enter last clicked outside the message modes.
 extern uint8_t g_KeyReleased;
 

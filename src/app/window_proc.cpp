@@ -6,6 +6,7 @@
 #include "app/shortcut_keys.h"
 #include "app/winmain.h"
 #include "archive/system_files.h"
+#include "commands/view_viewer.h"
 #include "common/state.h"
 #include "common/state_lock.h"
 #include "media/texture_movie.h"
@@ -15,15 +16,12 @@
 #include "render/presenter.h"
 #include "scene/effects.h"
 #include "screens/prompt.h"
-#include "script/view_viewer.h"
 
 namespace {
 
 constexpr uint32_t kScCloseAlt = 0xF063;
 constexpr uint32_t kCommandBacklogBack = 40001;
 constexpr uint32_t kCommandBacklogForward = 40002;
-constexpr int32_t kModeViewViewer = 23;
-constexpr int32_t kModeWindowedMovie = 25;
 // A windowed game waits this long after it is activated before its logic runs again.
 constexpr uint32_t kReactivationPauseMs = 350;
 

@@ -1,18 +1,25 @@
 #include "app/winmain.h"
 
+#include "app/engine_tables.h"
+#include "app/frame_update.h"
 #include "app/key_hook.h"
 #include "app/mouse_input.h"
 #include "app/start_guard.h"
-#include "app/system_ini.h"
 #include "app/window_proc.h"
-#include "archive/game_reset.h"
 #include "archive/system_files.h"
+#include "archive/system_ini.h"
+#include "commands/cmd_menu.h"
+#include "commands/cmd_system.h"
+#include "commands/cmd_window.h"
+#include "commands/interpreter.h"
+#include "commands/skip_executor.h"
 #include "common/message_box.h"
 #include "common/rand15.h"
 #include "common/state.h"
 #include "common/state_lock.h"
 #include "media/ambient_slots.h"
 #include "media/jpeg_movie.h"
+#include "media/movie_state.h"
 #include "media/sound_engine.h"
 #include "media/volumes.h"
 #include "media/windowed_movie.h"
@@ -25,26 +32,19 @@
 #include "render/render_thread.h"
 #include "scene/characters.h"
 #include "scene/effects.h"
-#include "scene/frame_update.h"
 #include "scene/glyph_rasterizer.h"
 #include "scene/name_plate.h"
+#include "scene/window_state.h"
 #include "screens/full_log.h"
+#include "screens/game_reset.h"
 #include "screens/save_menu.h"
 #include "screens/sound_dialogs.h"
-#include "script/cmd_flags.h"
-#include "script/cmd_menu.h"
-#include "script/cmd_movie.h"
-#include "script/cmd_system.h"
-#include "script/cmd_window.h"
-#include "script/interpreter.h"
+#include "script/flags.h"
 #include "script/script_text.h"
-#include "script/skip_executor.h"
 
 #include <cstring>
 #include <memory>
 
-platform::WindowHandle g_MainWindow;
-platform::InstanceHandle g_AppInstance;
 WindowedRect g_WindowedRect;
 
 namespace {
@@ -70,9 +70,6 @@ void RunScriptStep() {
 }
 
 } // namespace
-
-platform::WindowHandle GetMainWindow() { return g_MainWindow; }
-platform::InstanceHandle GetAppInstance() { return g_AppInstance; }
 
 void ApplyOptionDefaults() {
     g_FullScreen = 0;
@@ -120,6 +117,7 @@ uint32_t FrameSleepMs(uint32_t t0, uint32_t now) {
 }
 
 bool InitGame(platform::WindowHandle window) {
+    FillEngineTables();
     if (!CheckNotRunFromInstallDisc()) return false;
     ReadDesktopResolution();
     CreateStateLock();

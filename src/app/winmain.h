@@ -1,13 +1,13 @@
 // The process: start-up, the message loop and the 33 ms logic frame, the orderly shut-down.
 #pragma once
+#include "common/main_window.h"
 #include "platform/window.h"
+#include "scene/mouse_modes.h"
 
 #include <cstdint>
 
-extern platform::WindowHandle g_MainWindow;
-extern platform::InstanceHandle g_AppInstance;
-
 // Position and outer size of the window in windowed mode.
+
 struct WindowedRect {
     int32_t x, y, w, h;
 };
@@ -21,9 +21,6 @@ int32_t WinMain(platform::InstanceHandle instance);
 bool InitGame(platform::WindowHandle window);
 bool RunLogicFrame();
 bool ShutdownGame(platform::WindowHandle window);
-
-platform::WindowHandle GetMainWindow();
-platform::InstanceHandle GetAppInstance();
 
 // The option screen's Default values, used when the option file cannot be read.
 void ApplyOptionDefaults();

@@ -5,12 +5,19 @@
 #include "common/missing_file.h"
 #include "common/state_lock.h"
 #include "platform/files.h"
-#include "render/layers.h"
 
 #include <atomic>
 #include <memory>
 #include <new>
 #include <thread>
+
+uint8_t* g_PackedPictureBuffer;
+uint8_t* g_PackedImageBuffer;
+
+uint8_t* PackedImageBuffer() {
+    if (g_PackedImageBuffer == nullptr) g_PackedImageBuffer = new (std::nothrow) uint8_t[kPackedImageBytes];
+    return g_PackedImageBuffer;
+}
 
 namespace {
 

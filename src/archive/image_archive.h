@@ -1,7 +1,21 @@
 // The picture archives: full-screen pictures, pictures with alpha, free parts, raw frames and the preload.
 #pragma once
+#include "common/types.h"
+
 #include <cstddef>
 #include <cstdint>
+
+// One packed picture with alpha: 4 bytes a pixel plus slack.
+
+constexpr size_t kPackedPictureBytes = size_t(kFrameWidth) * kFrameHeight * 4 + 10000;
+// One packed full-screen picture.
+constexpr size_t kPackedImageBytes = 1920000;
+// The packed picture being read: one of the layers the renderer allocates.
+extern uint8_t* g_PackedPictureBuffer;
+// Allocated by the first full-screen picture read and kept to the end.
+extern uint8_t* g_PackedImageBuffer;
+// The packed full-screen buffer, allocated on first use; nullptr when it cannot be had.
+uint8_t* PackedImageBuffer();
 
 // Pictures with alpha numbered from here come from the object-part archive (entry = number - this).
 constexpr int32_t kObjectPartFirstNumber = 1502;

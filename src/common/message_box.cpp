@@ -1,6 +1,6 @@
 #include "common/message_box.h"
 
-#include "app/winmain.h"
+#include "common/main_window.h"
 #include "common/state_lock.h"
 #include "platform/message_box.h"
 

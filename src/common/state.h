@@ -3,17 +3,38 @@
 #include <atomic>
 #include <cstdint>
 
-// Game modes named by more than one subsystem.
+// The game modes, each named once here for every subsystem.
 constexpr int32_t kModeMessage = 0;
-constexpr int32_t kModeMessageAll = 1;
+constexpr int32_t kModeMessageAll = 1; // Ctrl skips unread text too
+constexpr int32_t kModeWindowHidden = 5;
+constexpr int32_t kModeBacklogView = 6;
 constexpr int32_t kModeAfterReset = 7;
-constexpr int32_t kModeAfterSwitch = 8;
+constexpr int32_t kModeAfterSwitch = 8; // after a load or a system-script switch, until the next click
+constexpr int32_t kModePictureViewer = 12;
+constexpr int32_t kModePictureViewerAll = 13;
+// A caption runs (SetTelopMode to EndTelopMode), or choice buttons enter or close: one mode for both.
+constexpr int32_t kModeCaptionOrEntrance = 21;
+constexpr int32_t kModeMessageVariant = 22;
+constexpr int32_t kModeViewViewer = 23;
+constexpr int32_t kModeClickWait = 24;
+constexpr int32_t kModeWindowedMovie = 25;
+constexpr int32_t kModeTimedWait = 27;
+constexpr int32_t kModeSingleButton = 28;
+constexpr int32_t kModeTempMovieMenu = 40;
+constexpr int32_t kModeSlideInItems = 43;
 constexpr int32_t kModeOptionScreen = 50;
 constexpr int32_t kModeSaveMenu = 51;
 constexpr int32_t kModeLoadMenu = 52;
 constexpr int32_t kModeFullScreenMovie = 53;
-constexpr int32_t kModeMessageLog = 60;
-constexpr int32_t kModeChoiceWindow = 63;
+constexpr int32_t kModeChartFadeIn = 54;
+constexpr int32_t kModeChart = 55;
+constexpr int32_t kModeChartLinked = 56;
+constexpr int32_t kModeChartFade = 58;
+constexpr int32_t kModeChartView = 59;
+constexpr int32_t kModeFullLog = 60;
+constexpr int32_t kModeProcessMenu = 61;
+constexpr int32_t kModeProcessDisplay = 62;
+constexpr int32_t kModeSelectWindow = 63;
 constexpr int32_t kModeCustomMenu = 64;
 constexpr int32_t kModePrompt = 70;
 

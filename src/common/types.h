@@ -6,6 +6,8 @@
 constexpr int32_t kFrameWidth = 800;
 constexpr int32_t kFrameHeight = 600;
 constexpr size_t kFrameBytes = size_t(kFrameWidth) * kFrameHeight * 3;
+// A layer: 800 x 600 pixels of blue, green, red, rows bottom-up, plus 8 spare bytes for the kernels' last step.
+constexpr size_t kLayerBytes = kFrameBytes + 8;
 
 // One timed-change record; the first six fields change role by record.
 struct EffectRecord {

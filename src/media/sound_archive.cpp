@@ -1,15 +1,15 @@
 #include "media/sound_archive.h"
 
-#include "app/winmain.h"
 #include "archive/system_files.h"
+#include "common/backlog.h"
 #include "common/index_digits.h"
+#include "common/main_window.h"
 #include "common/state.h"
 #include "media/ogg_decoder.h"
 #include "media/sound_engine.h"
 #include "media/volumes.h"
 #include "platform/clock.h"
 #include "platform/window.h"
-#include "scene/backlog.h"
 
 #include <algorithm>
 #include <cstdio>

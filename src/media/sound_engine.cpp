@@ -20,6 +20,8 @@ LastVoice g_LastVoice = {-1, -1};
 int32_t g_LastCharVoiceId;
 int32_t g_PlayingVoiceChannel;
 
+RandomSeList g_RandomSe;
+
 namespace {
 
 constexpr uint32_t kVoiceBit = 0x1;

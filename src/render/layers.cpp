@@ -17,11 +17,9 @@ uint8_t* g_CharacterMask0;
 uint8_t* g_CharacterMask1;
 uint8_t* g_CharacterImage1;
 uint8_t* g_GlyphMask;
-uint8_t* g_PackedPictureBuffer;
 uint8_t* g_FrameBuffer;
 uint8_t* g_RuleImage;
 uint8_t* g_PromptArtwork;
-uint8_t* g_PackedImageBuffer;
 uint8_t* g_ScreenCopy;
 int32_t g_RenderWidth;
 int32_t g_RenderHeight;
@@ -71,7 +69,10 @@ void FreeLayers() {
     }
 }
 
-uint8_t* PackedImageBuffer() {
-    if (g_PackedImageBuffer == nullptr) g_PackedImageBuffer = new (std::nothrow) uint8_t[kPackedImageBytes];
-    return g_PackedImageBuffer;
-}
+namespace {
+constexpr int32_t kPromptArtworkEntry = 29;
+} // namespace
+
+// Until the prompt is built only its artwork is loaded; its other buffers come with it.
+bool CreatePromptBuffers() { return ReadScreenImage(g_PromptArtwork, 0, kPromptArtworkEntry); }
+bool FreePromptBuffers() { return true; }

@@ -1,17 +1,14 @@
 // The full-screen layer buffers every compositor and picture reader works on.
 #pragma once
+#include "archive/image_archive.h"
 #include "common/types.h"
 
 #include <cstddef>
 #include <cstdint>
 
-// A layer: 800 x 600 pixels of blue, green, red, rows bottom-up, plus 8 spare bytes for the kernels' last step.
-constexpr size_t kLayerBytes = kFrameBytes + 8;
-// One packed picture with alpha (and the frame-sized scratch layer): 4 bytes a pixel plus slack.
-constexpr size_t kPackedPictureBytes = size_t(kFrameWidth) * kFrameHeight * 4 + 10000;
+// The frame-sized scratch layer is as large as one packed picture with alpha.
+
 constexpr size_t kScratchLayerBytes = kPackedPictureBytes;
-// One packed full-screen picture.
-constexpr size_t kPackedImageBytes = 1920000;
 // The glyph planes: 880 x 160 pixels of 3 bytes, plus 8.
 constexpr size_t kGlyphPlaneBytes = 422408;
 
@@ -30,12 +27,9 @@ extern uint8_t* g_CharacterMask0;
 extern uint8_t* g_CharacterMask1;
 extern uint8_t* g_CharacterImage1;
 extern uint8_t* g_GlyphMask;
-extern uint8_t* g_PackedPictureBuffer;
 extern uint8_t* g_FrameBuffer;
 extern uint8_t* g_RuleImage;
 extern uint8_t* g_PromptArtwork;
-// Allocated by the first full-screen picture read and kept to the end.
-extern uint8_t* g_PackedImageBuffer;
 // The snapshot surface: a layer without the spare bytes (the source of save thumbnails).
 extern uint8_t* g_ScreenCopy;
 
@@ -51,8 +45,10 @@ extern int32_t g_GlyphRowOffset;
 // cannot be had.
 bool AllocateLayers();
 void FreeLayers();
-// The packed full-screen buffer, allocated on first use; nullptr when it cannot be had.
-uint8_t* PackedImageBuffer();
+
+// Loads the prompt's artwork (entry 29 of the background archive) into `g_PromptArtwork`.
+bool CreatePromptBuffers();
+bool FreePromptBuffers();
 
 // Byte offset of the pixel at column x of row y counted from the top.
 constexpr size_t LayerOffset(int32_t x, int32_t y) {

@@ -1,9 +1,9 @@
 #include "render/presenter.h"
 
 #include "archive/system_files.h"
+#include "common/effect_records.h"
 #include "platform/clock.h"
 #include "render/desktop.h"
-#include "scene/effects.h"
 
 platform::PresentSystem* g_Direct3D;
 platform::PresentDevice* g_Direct3DDevice;

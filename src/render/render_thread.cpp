@@ -1,54 +1,43 @@
 #include "render/render_thread.h"
 
-#include "app/system_ini.h"
 #include "archive/image_archive.h"
+#include "archive/system_ini.h"
+#include "common/effect_records.h"
 #include "common/state.h"
 #include "common/state_lock.h"
 #include "platform/clock.h"
 #include "platform/runner.h"
-#include "render/adv_compositor.h"
 #include "render/desktop.h"
 #include "render/layers.h"
 #include "render/presenter.h"
-#include "scene/effects.h"
-#include "screens/choice_window.h"
-#include "screens/custom_menu.h"
-#include "screens/flowchart.h"
-#include "screens/full_log.h"
-#include "screens/hotspot_menu.h"
-#include "screens/option_screen.h"
-#include "screens/prompt.h"
-#include "screens/save_menu.h"
 
+#include <array>
 #include <atomic>
 #include <thread>
 
 namespace {
 
-constexpr int32_t kModeWindowedMovie = 25;
-
 std::thread g_RenderThread;
 // Set by the shut-down under the lock; the thread tests it each time it has taken the lock.
 std::atomic<bool> g_RenderStop{false};
 
+bool ComposeNothing() { return true; }
+
+// Written at start-up, before the thread starts; an empty entry composes with the fallback. The full-screen movie
+// mode composes nothing: only the movie texture is presented.
+constinit std::array<ModeCompositor, kCompositorModeCount> g_ModeCompositors = [] {
+    std::array<ModeCompositor, kCompositorModeCount> table{};
+    table[size_t(kModeFullScreenMovie)] = &ComposeNothing;
+    return table;
+}();
+constinit ModeCompositor g_FallbackCompositor = nullptr;
+
 void ComposeByMode(int32_t mode) {
-    if (mode < kModeOptionScreen) return void(ComposeAdvFrame());
-    switch (mode) {
-    case kModeOptionScreen: ComposeOptionScreen(); break;
-    case kModeFullScreenMovie: break; // only the movie texture is presented
-    case 54:
-    case 55:
-    case 56:
-    case 58:
-    case 59: ComposeChartScreen(); break;
-    case kModeMessageLog: ComposeFullLogScreen(); break;
-    case 61:
-    case 62: ComposeProcessMenu(); break;
-    case kModeChoiceWindow: ComposeSelectScreen(); break;
-    case kModeCustomMenu: ComposeCustomMenu(); break;
-    case kModePrompt: ComposePromptScreen(); break;
-    default: DrawSaveMenu(); break; // 51, 52, 57, 65 to 69 and above 70
-    }
+    // A mode below the table composes as the first one does (the scene).
+    const ModeCompositor entry =
+        mode >= kCompositorModeCount ? nullptr : g_ModeCompositors[size_t(mode < 0 ? 0 : mode)];
+    const ModeCompositor compose = entry != nullptr ? entry : g_FallbackCompositor;
+    if (compose != nullptr) compose();
 }
 
 void Present(int32_t mode) {
@@ -118,6 +107,14 @@ bool InitSoftwareRenderer(platform::WindowHandle) {
     CreatePromptBuffers();
     return true;
 }
+
+bool SetModeCompositor(int32_t first, int32_t last, ModeCompositor compose) {
+    if (first < 0 || last >= kCompositorModeCount || first > last) return false;
+    for (int32_t mode = first; mode <= last; ++mode) g_ModeCompositors[size_t(mode)] = compose;
+    return true;
+}
+
+void SetFallbackCompositor(ModeCompositor compose) { g_FallbackCompositor = compose; }
 
 bool ShutdownSoftwareRenderer(platform::WindowHandle) {
     // The caller holds the lock, so the thread is asleep or waiting for it: it sees the flag before it draws.

@@ -1,5 +1,7 @@
 #include "scene/animations.h"
 
+#include "common/types.h"
+
 AnimationSlot g_AnimationSlots[kAnimationSlotCount];
 
 // Stub until the animations issue: no sprite animation is ever set up, so the record keeps its frame.

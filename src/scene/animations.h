@@ -1,5 +1,7 @@
 // Animation slots (timed frame sequences) and sprite animations.
 #pragma once
+#include "common/types.h"
+
 #include <cstdint>
 
 struct AnimationSlotFrame {

@@ -1,12 +1,12 @@
 #include "scene/characters.h"
 
 #include "archive/image_archive.h"
+#include "archive/screen_script.h"
 #include "common/rand15.h"
 #include "common/state_lock.h"
 #include "render/blit.h"
 #include "render/layers.h"
 #include "scene/effects.h"
-#include "screens/screen_script.h"
 
 #include <algorithm>
 #include <cstring>

@@ -1,6 +1,7 @@
 #include "scene/effects.h"
 
 #include "archive/image_archive.h"
+#include "common/backlog.h"
 #include "common/state.h"
 #include "common/state_lock.h"
 #include "media/ambient_slots.h"
@@ -8,20 +9,17 @@
 #include "platform/clock.h"
 #include "platform/window.h"
 #include "render/layers.h"
-#include "scene/backlog.h"
 #include "scene/effects_internal.h"
+#include "scene/menu_state.h"
 #include "scene/transitions.h"
-#include "screens/window_buttons.h"
-#include "script/cmd_menu.h"
-#include "script/cmd_window.h"
+#include "scene/window_state.h"
 
 #include <algorithm>
 #include <cstring>
 #include <utility>
 
-EffectRecord g_Effects[kEffectRecordCount];
-int32_t g_ActiveEffect;
-uint32_t g_EffectStartTime;
+int32_t g_WipeKind;
+EffectHandOffs g_EffectHandOffs;
 
 namespace {
 // Far past either end of a fade the exact progress no longer matters; holding it here keeps 255 - p in range.

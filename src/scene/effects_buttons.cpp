@@ -2,10 +2,8 @@
 #include "common/state.h"
 #include "common/state_lock.h"
 #include "media/sound_engine.h"
+#include "scene/choice_state.h"
 #include "scene/effects_internal.h"
-#include "scene/frame_update.h"
-#include "screens/menu_script.h"
-#include "script/cmd_menu.h"
 
 #include <algorithm>
 

@@ -5,11 +5,25 @@
 #include "scene/animations.h"
 #include "scene/characters.h"
 #include "scene/effects_internal.h"
-#include "script/cmd_background.h"
 
 namespace {
 
 using namespace effects;
+
+// Kind bits of the caption record (31) and the text record (6) that a click finishes.
+constexpr int32_t kCaptionCellsRemoved = 0x20;
+constexpr int32_t kCaptionTextFades = 0x40;
+constexpr int32_t kCaptionCellsHeld = 0x80;
+constexpr int32_t kCaptionCellsFadeOut = 0x100;
+// Record 6 while the caption's cells fade in one by one.
+constexpr int32_t kTextCellsFadeIn = 0x200;
+
+// The caption's text is over: the caption stays, its text goes.
+void EndCaptionText() {
+    g_Effects[31].kind = kKindShown;
+    g_Effects[6].kind = 0;
+    OpenGate();
+}
 
 // The sprite animations' records are 3 and up (Anime_Wait stores n + 3); three animations exist.
 constexpr int32_t kFirstAnimatedRecord = 3;
@@ -216,5 +230,43 @@ bool FinishActiveEffectForSkip() {
         return true;
     }
     if (NamesRecord(active)) FinishBySkip(active, g_Effects[active]);
+    return true;
+}
+
+bool FinishMessageReveal() {
+    EffectRecord& text = g_Effects[6];
+    EffectRecord& caption = g_Effects[31];
+    if ((text.kind & kKindReveal) != 0) {
+        StateLockGuard hold;
+        const int32_t active = g_ActiveEffect;
+        if (active >= 1 && active < kEffectRecordCount) {
+            EffectRecord& revealing = g_Effects[active];
+            revealing.srcX = 1;
+            revealing.rate = revealing.height;
+            revealing.kind = kKindShown;
+        }
+        g_ActiveEffect = 0;
+        OpenGate();
+    } else if ((text.kind & kTextCellsFadeIn) != 0) {
+        StateLockGuard hold;
+        text.rate = text.height;
+        text.kind = kKindShown;
+        caption.kind = kKindShown;
+        OpenGate();
+    }
+    if ((caption.kind & (kCaptionCellsRemoved | kCaptionTextFades)) != 0) {
+        StateLockGuard hold;
+        text.level = 0;
+        EndCaptionText();
+    } else if ((caption.kind & kCaptionCellsHeld) != 0) {
+        StateLockGuard hold;
+        g_ActiveEffect = 0;
+        text.rate = 0;
+        EndCaptionText();
+    } else if ((caption.kind & kCaptionCellsFadeOut) != 0) {
+        StateLockGuard hold;
+        text.rate = 0;
+        EndCaptionText();
+    }
     return true;
 }

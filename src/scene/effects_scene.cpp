@@ -1,26 +1,22 @@
 // The fades that change the whole scene: the movie background's end, the loads and the returns to the title.
-#include "app/menu_commands.h"
-#include "archive/game_reset.h"
-#include "archive/save_slots.h"
 #include "archive/system_files.h"
+#include "common/backlog.h"
 #include "common/state.h"
 #include "common/state_lock.h"
+#include "media/movie_state.h"
 #include "media/ogg_decoder.h"
 #include "media/sound_engine.h"
 #include "media/volumes.h"
 #include "render/layers.h"
-#include "render/post_effects.h"
-#include "scene/backlog.h"
 #include "scene/effects_internal.h"
+#include "scene/free_parts.h"
+#include "scene/menu_state.h"
+#include "scene/post_effects.h"
 #include "scene/transitions.h"
-#include "screens/custom_menu.h"
-#include "screens/option_screen.h"
-#include "script/cmd_flags.h"
-#include "script/cmd_menu.h"
-#include "script/cmd_movie.h"
-#include "script/cmd_parts.h"
-#include "script/cmd_save.h"
-#include "script/cmd_window.h"
+#include "scene/window_color.h"
+#include "scene/window_state.h"
+#include "script/flags.h"
+#include "script/save_state.h"
 #include "script/script_text.h"
 
 #include <cstring>
@@ -65,7 +61,7 @@ int32_t QuickLoad() {
     g_Effects[25].kind = kKindShown;
     g_Effects[26].kind = 0;
     g_Effects[17].kind = 0;
-    RestoreGameFromFile(kQuickSaveFile);
+    HandOff(g_EffectHandOffs.restoreGameFromFile, kQuickSaveFile);
     g_AutoActive = 0;
     g_SkipActive = 0;
     g_Effects[8].kind = kKindShown;
@@ -91,7 +87,7 @@ int32_t LoadFromSlot(EffectRecord& fade) {
     fade.kind = kKindFadeBackAfterLoad;
     fade.rate = kRateAfterLoad;
     g_GameMode = kModeAfterSwitch;
-    RestoreGameFromSlot(g_PendingLoadSlot);
+    HandOff(g_EffectHandOffs.restoreGameFromSlot, g_PendingLoadSlot);
     g_AutoActive = 0;
     g_SkipActive = 0;
     g_Effects[8].kind = kKindShown;
@@ -113,7 +109,7 @@ int32_t LoadFromSlot(EffectRecord& fade) {
         cover.kind = kKindFadeOut;
         g_Effects[8].kind = 0;
         g_Effects[6].kind = 0;
-        LoadCustomMenuScript(g_WindowPictureRecord.param);
+        HandOff(g_EffectHandOffs.loadCustomMenuScript, g_WindowPictureRecord.param);
         g_CstMenuMode.fadeState = 4;
         ClearBytes(g_IncomingLayer, kFrameBytes);
         return 2;
@@ -213,7 +209,7 @@ int32_t StepTitleFade(EffectRecord& record) {
     for (PictureLayerMotion& motion : g_PictureMotions) motion = PictureLayerMotion{};
     g_CstMenuMode = CstMenuMode{};
     OpenGate();
-    ResetGameState();
+    HandOff(g_EffectHandOffs.resetGameState);
     EndActive();
     CopyLayer(g_BackgroundLayer, g_IncomingLayer);
     g_Effects[5].height = 166;

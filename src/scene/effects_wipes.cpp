@@ -1,12 +1,11 @@
 // The stripe wipes of the background change and of a wiped FadeOUT, and the message reveal.
+#include "common/backlog.h"
 #include "common/state.h"
 #include "common/state_lock.h"
 #include "platform/clock.h"
 #include "render/layers.h"
-#include "scene/backlog.h"
 #include "scene/effects_internal.h"
 #include "scene/text_layout.h"
-#include "script/cmd_background.h"
 
 #include <algorithm>
 #include <cstring>

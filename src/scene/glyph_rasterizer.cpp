@@ -1,6 +1,6 @@
 #include "scene/glyph_rasterizer.h"
 
-#include "app/system_ini.h"
+#include "archive/system_ini.h"
 #include "common/text_copy.h"
 #include "scene/text_layout.h"
 

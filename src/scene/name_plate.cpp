@@ -1,7 +1,7 @@
 #include "scene/name_plate.h"
 
-#include "app/backlog_paging.h"
 #include "archive/run_length.h"
+#include "common/backlog.h"
 #include "common/index_digits.h"
 #include "common/missing_file.h"
 #include "common/state.h"
@@ -9,9 +9,8 @@
 #include "platform/files.h"
 #include "render/blit.h"
 #include "render/layers.h"
-#include "scene/backlog.h"
 #include "scene/effects.h"
-#include "screens/full_log.h"
+#include "scene/menu_state.h"
 
 #include <algorithm>
 #include <limits>
@@ -32,7 +31,6 @@ namespace {
 
 constexpr const char* kMissingCode = "\x83G\x83\x89\x81[\x83R\x81[\x83h[0x28569509]"; // エラーコード[0x28569509]
 constexpr int32_t kNameRecord = 8;
-constexpr int32_t kModeHistory = 6;
 constexpr int64_t kLargestPlatePixels = int64_t(kFrameWidth) * kFrameHeight;
 constexpr int kPlaneCount = 4 + kNamePlateLogPlaneCount;
 
@@ -177,7 +175,7 @@ bool FreeNamePlates() {
 bool DrawNamePlate(uint8_t* frame, int32_t alpha) {
     const EffectRecord& name = g_Effects[kNameRecord];
     const int32_t y = g_NamePlateY != 0 ? g_NamePlateY : name.y;
-    if (g_GameMode == kModeHistory ? CursorNameWindow() == 0 : name.param == 0) return true;
+    if (g_GameMode == kModeBacklogView ? CursorNameWindow() == 0 : name.param == 0) return true;
     DrawPlate(frame, g_NamePlateBase, g_NamePlateX, y, alpha);
     DrawPlate(frame, g_NamePlateName, g_NamePlateX, y, name.level);
     return true;

@@ -9,21 +9,15 @@
 #include "platform/window.h"
 #include "render/layers.h"
 #include "scene/characters.h"
+#include "scene/choice_state.h"
 #include "scene/effects.h"
-#include "scene/frame_update.h"
-#include "screens/custom_menu.h"
-#include "screens/flowchart.h"
-#include "screens/prompt.h"
-#include "script/cmd_background.h"
 
 #include <algorithm>
 
+uint8_t g_ScreenOverlayOn;
+
 namespace {
 
-constexpr int32_t kModeChart = 55;
-constexpr int32_t kModeChartLinked = 56;
-constexpr int32_t kModeChartFade = 58;
-constexpr int32_t kModeChartView = 59;
 // Record 10's kinds in the chart fades: towards the chart, away from it, and back to the game.
 constexpr int32_t kChartFadeIn = 0x2;
 constexpr int32_t kChartFadeOut = 0x4;
@@ -195,7 +189,7 @@ void StepChartFade() {
         if (p <= 255) return;
         fade.level = 255;
         fade.kind = kChartFadeOut;
-        LoadChartScript(g_Effects[18].param);
+        HandOff(g_EffectHandOffs.loadChartScript, g_Effects[18].param);
     } else if (fade.kind == kChartFadeOut) {
         fade.level = 255 - p;
         if (fade.level >= 0) return;
@@ -286,7 +280,7 @@ void StepCustomMenuFade() {
             fade.level = p;
             return;
         }
-        LoadCustomMenuScript(g_CstMenuMode.menu);
+        HandOff(g_EffectHandOffs.loadCustomMenuScript, g_CstMenuMode.menu);
         g_CstMenuMode.fadeState = kCustomMenuUncovering;
         StartEffectClock();
         if (g_EffectsOff != 0 || platform::IsCtrlDown()) OpenCustomMenu(true);

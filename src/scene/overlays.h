@@ -13,6 +13,9 @@ constexpr int32_t kSlideshowRandomUnlockedWipe = 0x200;
 constexpr int32_t kSlideshowKinds = kSlideshowCrossFade | kSlideshowRuleWipe | kSlideshowRandomFade |
                                     kSlideshowUnlockedWipe | kSlideshowRandomUnlockedWipe;
 
+// The slideshow overlay advances while this is 1.
+extern uint8_t g_ScreenOverlayOn;
+
 // Always true.
 bool UpdateOverlays();
 // One step of the slideshow (record 30), whatever the overlay switch says.

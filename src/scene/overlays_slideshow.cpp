@@ -8,7 +8,7 @@
 #include "scene/effects.h"
 #include "scene/overlays.h"
 #include "scene/transitions.h"
-#include "script/cmd_flags.h"
+#include "script/flags.h"
 
 #include <algorithm>
 #include <cmath>

@@ -1,9 +1,8 @@
 #include "scene/text_layout.h"
 
-#include "app/backlog_paging.h"
-#include "app/system_ini.h"
+#include "archive/system_ini.h"
+#include "common/backlog.h"
 #include "render/layers.h"
-#include "scene/backlog.h"
 #include "scene/effects.h"
 
 #include <algorithm>

@@ -3,9 +3,6 @@
 // Stub until the log issue: the log screen is never set up.
 bool FreeFullLogScreen() { return true; }
 
-// Stub until the log issue: the log screen is never set up.
-bool HasFullLogScreen() { return false; }
-
 // Stub until the log issue: the frame keeps what it holds.
 bool ComposeFullLogScreen() { return true; }
 

@@ -5,8 +5,8 @@
 #include "common/missing_file.h"
 #include "common/state.h"
 #include "common/text_copy.h"
-#include "script/cmd_flags.h"
-#include "script/cmd_save.h"
+#include "script/flags.h"
+#include "script/save_state.h"
 #include "script/statement.h"
 
 #include <cstring>
@@ -22,6 +22,10 @@ SavedScriptCursor g_SavedScriptCursor;
 int32_t g_SceneNumber;
 int32_t g_CommandCounter;
 int32_t g_MessageIndex;
+
+CallReturnState g_CallReturnState;
+uint8_t g_InCalledScript;
+int32_t g_MoveAllBRewind;
 
 namespace {
 

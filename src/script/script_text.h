@@ -31,6 +31,18 @@ extern int32_t g_SceneNumber;
 extern int32_t g_CommandCounter;
 extern int32_t g_MessageIndex;
 
+// The position a call returns to (the cursor itself is g_SavedScriptCursor).
+struct CallReturnState {
+    int32_t sceneNumber;
+    int32_t commandCounter;
+    int32_t messageIndex;
+};
+extern CallReturnState g_CallReturnState;
+// 1 while a call is open.
+extern uint8_t g_InCalledScript;
+// The statement count a MoveAllB wait goes back to once its click comes; 0 while none waits.
+extern int32_t g_MoveAllBRewind;
+
 const ScriptText& ScriptTextOf(uint8_t which);
 // The byte at a position, or -1 at and past the end of its text.
 int ScriptByteAt(const ScriptCursor& cursor);

@@ -1,20 +1,20 @@
 // The keyboard shortcuts over the headless key state: which key decides a frame, Enter's repeat, the once-per-press
 // keys, Ctrl by mode and read state, and the cursor keys between choices (with the warp in both views).
-#include "app/shortcut_keys.h"
-
 #include "app/mouse_input.h"
+#include "app/shortcut_keys.h"
 #include "app/window_proc.h"
 #include "archive/system_files.h"
+#include "commands/cmd_flow.h"
+#include "commands/cmd_menu.h"
 #include "common/state.h"
 #include "platform/headless/headless.h"
 #include "platform/window.h"
 #include "render/desktop.h"
 #include "render/presenter.h"
+#include "scene/choice_state.h"
 #include "scene/effects.h"
 #include "screens/menu_script.h"
-#include "script/cmd_flags.h"
-#include "script/cmd_flow.h"
-#include "script/cmd_menu.h"
+#include "script/flags.h"
 #include "script/script_text.h"
 #include "support/fixtures.h"
 

@@ -1,9 +1,8 @@
 // The main window's procedure over the headless window and device: activation in each display mode, the desktop
 // change that brings full screen back, the close request, clicks at the polled position and the viewer's wheel.
-#include "app/window_proc.h"
-
 #include "app/mouse_input.h"
 #include "app/shortcut_keys.h"
+#include "app/window_proc.h"
 #include "app/winmain.h"
 #include "archive/system_files.h"
 #include "common/state.h"
@@ -23,7 +22,7 @@
 namespace {
 
 constexpr platform::WindowHandle kWindow = 1;
-constexpr int32_t kModeIgnoringTheMouse = 7;
+constexpr int32_t kModeIgnoringTheMouse = kModeAfterReset;
 
 class WindowProc : public ::testing::Test {
 protected:

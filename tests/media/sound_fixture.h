@@ -1,5 +1,7 @@
 // Sound fixtures: archives of synthesised tones encoded at test time, and a game folder with the engine's device.
 #pragma once
+#include "common/backlog.h"
+#include "common/state.h"
 #include "lib/sound_archive_writer.h"
 #include "lib/sound_encoder.h"
 #include "lib/sound_synth.h"
@@ -8,8 +10,6 @@
 #include "media/volumes.h"
 #include "platform/headless/headless.h"
 #include "platform/posix/sound_mixer.h"
-#include "common/state.h"
-#include "scene/backlog.h"
 #include "support/fixtures.h"
 
 #include <gtest/gtest.h>

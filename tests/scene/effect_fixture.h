@@ -1,18 +1,20 @@
 // A clean scene for the effect tests: layers allocated, every record and flag cleared, the clock at a known time.
 #pragma once
+#include "app/frame_update.h"
+#include "commands/cmd_background.h"
+#include "commands/cmd_menu.h"
+#include "commands/cmd_window.h"
+#include "common/backlog.h"
 #include "common/state.h"
 #include "platform/clock.h"
 #include "platform/headless/headless.h"
 #include "render/layers.h"
-#include "scene/backlog.h"
+#include "scene/choice_state.h"
 #include "scene/effects.h"
-#include "scene/frame_update.h"
 #include "scene/text_layout.h"
 #include "scene/transitions.h"
+#include "scene/window_state.h"
 #include "screens/menu_script.h"
-#include "script/cmd_background.h"
-#include "script/cmd_menu.h"
-#include "script/cmd_window.h"
 
 #include <gtest/gtest.h>
 

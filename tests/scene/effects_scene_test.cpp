@@ -1,12 +1,13 @@
 // The kinds that hand the scene over: waits, shakes, covers, the loads, the returns to the title, the movie's end.
 #include "archive/system_files.h"
+#include "commands/cmd_parts.h"
+#include "media/movie_state.h"
 #include "media/volumes.h"
 #include "scene/effect_fixture.h"
+#include "scene/free_parts.h"
 #include "screens/custom_menu.h"
-#include "script/cmd_flags.h"
-#include "script/cmd_movie.h"
-#include "script/cmd_parts.h"
-#include "script/cmd_save.h"
+#include "script/flags.h"
+#include "script/save_state.h"
 #include "script/script_text.h"
 #include "support/fixtures.h"
 

@@ -1,5 +1,5 @@
 // The message font's rasteriser over the real font: start-up, glyph bitmaps and the layout's default source.
-#include "app/system_ini.h"
+#include "archive/system_ini.h"
 #include "scene/glyph_rasterizer.h"
 #include "scene/text_layout.h"
 #include "support/fixtures.h"

@@ -1,5 +1,6 @@
 // The speaker's name plate: its set-up and defaults, the plate archive and its entries, and the drawing with its
 // row rule, its conditions and its clipping.
+#include "common/backlog.h"
 #include "common/message_box.h"
 #include "common/state.h"
 #include "common/state_lock.h"
@@ -7,7 +8,6 @@
 #include "platform/headless/headless.h"
 #include "render/blend.h"
 #include "render/layers.h"
-#include "scene/backlog.h"
 #include "scene/effects.h"
 #include "scene/name_plate.h"
 #include "support/fixtures.h"

@@ -1,8 +1,8 @@
 // Message text layout with a fake glyph source: the grid, the codes, hanging punctuation, the offset table, coverage,
 // clipping, the measured layout and its offsets, and the history push.
-#include "app/system_ini.h"
+#include "archive/system_ini.h"
+#include "common/backlog.h"
 #include "render/layers.h"
-#include "scene/backlog.h"
 #include "scene/effects.h"
 #include "scene/glyph_rasterizer.h"
 #include "scene/text_layout.h"

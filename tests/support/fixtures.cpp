@@ -1,9 +1,9 @@
 #include "support/fixtures.h"
 
+#include "commands/command_table.h"
 #include "lib/sjis.h"
 #include "lib/system_ini_writer.h"
 #include "platform/files.h"
-#include "script/command_table.h"
 #include "script/script_text.h"
 
 #include <gtest/gtest.h>

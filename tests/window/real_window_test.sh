@@ -9,8 +9,11 @@
 #
 # The real game runs on the wall clock, so its frames are not numbered like the headless ones. The test waits for
 # scenes instead: a page counts as waiting once the window equals the headless page (the page-wait icon, which
-# animates, left out of that comparison); the pixel-equal captures are taken at moments when the picture is still
+# animates, left out of that comparison); the whole-picture captures are taken at moments when the picture is still
 # (the window hidden over a waiting page, the caption's hold), by capturing until the window equals the reference.
+# "Equals" allows one level per channel: a background reached through a timed fade ends where the frame's own
+# feedback left it, and in the window the render thread's wall-clock steps decide those, so the window and the
+# headless run may end one level apart. Text, name plate and window parts wrong or missing are many levels off.
 # A hidden window keeps a trace of the icon frame last drawn before it (the background is blended over the last
 # frame at 255, which keeps one level of what was darker), so that scene has one reference for each moment of the
 # key in the icon's cycle, and the window must equal one of them.
@@ -65,6 +68,11 @@ fail() {
 
 # The number of pixels in which two pictures differ.
 differing() { compare -metric AE "$1" "$2" null: 2>&1 || true; }
+# The number of pixels in which two pictures differ by more than one level in a channel.
+apart_by_more_than_one() {
+    convert "$1" "$2" -compose difference -composite -channel RGB -threshold 0.6% +channel -separate \
+        -evaluate-sequence Max -format '%[fx:round(mean*w*h)]' info: 2>/dev/null || echo "unreadable"
+}
 # The page-wait icon animates: pages are compared without it.
 icon_area="rectangle 706,540 737,571"
 
@@ -175,9 +183,9 @@ references_pid=""
 echo "  references made after $((SECONDS - start)) s"
 
 shots=0
-# Captures the window until it equals one of the references, within a time limit; "masked" leaves the page-wait icon
-# out of the comparison.
-wait_for_scene() { # NAME SECONDS exact|masked REFERENCE...
+# Captures the window until it equals one of the references (within one level), within a time limit; "masked" leaves
+# the page-wait icon out of the comparison.
+wait_for_scene() { # NAME SECONDS whole|masked REFERENCE...
     local name="$1" deadline=$((SECONDS + $2)) how="$3" shot="$work/window-$1.png" reference apart=""
     shift 3
     while ((SECONDS < deadline)); do
@@ -186,7 +194,7 @@ wait_for_scene() { # NAME SECONDS exact|masked REFERENCE...
             shots=$((shots + 1))
             [ "$how" = masked ] && convert "$shot" -fill black -draw "$icon_area" "$shot"
             for reference in "$@"; do
-                apart="$(differing "$shot" "$reference")"
+                apart="$(apart_by_more_than_one "$shot" "$reference")"
                 if [ "$apart" = 0 ]; then
                     echo "  $name: the window equals ${reference##*/} after $((SECONDS - start)) s"
                     return 0
@@ -195,7 +203,7 @@ wait_for_scene() { # NAME SECONDS exact|masked REFERENCE...
         fi
         sleep 0.1
     done
-    fail "the window never showed the headless $name (the last capture is $apart pixels from ${reference##*/})"
+    fail "the window never showed the headless $name (the last capture has $apart pixels more than one level from ${reference##*/})"
 }
 click() { xdotool click 1; }
 # Held across a few logic frames, since the keys are polled once a frame.
@@ -205,14 +213,14 @@ wait_for_scene page1 90 masked "$work/page1-masked.png" # after the opening, abo
 click
 wait_for_scene page2 30 masked "$work/page2-masked.png"
 press space
-# Still scenes: the window equals a headless frame pixel for pixel.
-wait_for_scene hidden 10 exact "$work/hidden.png" "$work"/hidden-[369].png
+# Still scenes: the window equals a headless frame, icon and all.
+wait_for_scene hidden 10 whole "$work/hidden.png" "$work"/hidden-[369].png
 click # shows the window again
 wait_for_scene page2-again 10 masked "$work/page2-masked.png"
 click
 wait_for_scene page3 30 masked "$work/page3-masked.png"
 click
-wait_for_scene caption 30 exact "$work/caption.png" # the caption's hold
+wait_for_scene caption 30 whole "$work/caption.png" # the caption's hold
 
 python3 "$here/close_window.py" "$window" || fail "the close request could not be sent"
 for _ in $(seq 200); do

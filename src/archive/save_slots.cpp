@@ -1,8 +1,0 @@
-#include "archive/save_slots.h"
-
-// Stub until the save issue: no save is read, so the game goes on as it was.
-bool RestoreGameFromSlot(int32_t) { return false; }
-// Stub until the save issue: no save is read, so the game goes on as it was.
-bool RestoreGameFromFile(const char*) { return false; }
-// Stub until the save issue: nothing is written.
-bool WriteQuickSaveFile(const char*) { return true; }

@@ -1,0 +1,8 @@
+// Menu and mode commands.
+#pragma once
+#include "common/types.h"
+
+#include <cstdint>
+
+int32_t Cmd_SetMode(CommandArguments& args);
+int32_t Cmd_ResetMenu(CommandArguments& args);

@@ -1,0 +1,16 @@
+// Sound commands: BGM, sound effects, voices and the system sounds, with the current message's voice record.
+#pragma once
+#include "common/types.h"
+
+#include <cstdint>
+
+int32_t Cmd_SetBGM(CommandArguments& args);
+int32_t Cmd_StopBGM(CommandArguments& args);
+int32_t Cmd_SetSE(CommandArguments& args);
+int32_t Cmd_StopSE(CommandArguments& args);
+int32_t Cmd_SetRandSE(CommandArguments& args);
+int32_t Cmd_SetCV(CommandArguments& args);
+int32_t Cmd_SetCVEx(CommandArguments& args);
+int32_t Cmd_SetCVRandam(CommandArguments& args);
+int32_t Cmd_StopCV(CommandArguments& args);
+int32_t Cmd_SetSystemSE(CommandArguments& args);

@@ -1,0 +1,57 @@
+#include "commands/cmd_system.h"
+
+#include "archive/system_ini.h"
+#include "common/main_window.h"
+#include "common/state.h"
+#include "common/text_copy.h"
+#include "scene/menu_state.h"
+#include "screens/game_reset.h"
+#include "screens/prompt.h"
+
+int32_t Cmd_Reset(CommandArguments&) {
+    ResetGameState();
+    return kCommandContinue;
+}
+
+int32_t Cmd_Release(CommandArguments&) {
+    ResetSceneState();
+    return kCommandContinue;
+}
+
+int32_t Cmd_SetInitialize(CommandArguments& args) {
+    CopyText100(g_WindowTitle, args.s[0]);
+    for (int label = 0; label < 3; ++label) CopyTextBounded(g_SoundChannelLabels[label], 256, args.s[label + 1]);
+    g_ScriptRunnable = 1;
+    return kCommandContinue;
+}
+
+int32_t Cmd_System_Skip(CommandArguments& args) {
+    if (args.a[0] == 0) {
+        g_SkipDisabled = 1;
+        g_AutoActive = 0;
+        g_SkipActive = 0;
+    } else {
+        g_SkipDisabled = 0;
+    }
+    return kCommandContinue;
+}
+
+int32_t Cmd_System_Lock(CommandArguments&) {
+    g_SystemLocked = 1;
+    return kCommandStop;
+}
+
+int32_t Cmd_System_UnLock(CommandArguments&) {
+    g_SystemLocked = 0;
+    return kCommandStop;
+}
+
+int32_t Cmd_Game_END(CommandArguments& args) {
+    if (g_ExitRequested != 0) return kCommandContinue;
+    if (args.a[0] != 0) {
+        g_ExitRequested = 1;
+    } else if (g_GameMode != kModePrompt && !platform::IsMinimised(GetMainWindow())) {
+        OpenConfirmPrompt(kPromptQuit, 0);
+    }
+    return kCommandContinue;
+}

@@ -1,0 +1,275 @@
+#include "commands/command_table.h"
+
+#include "commands/cmd_background.h"
+#include "commands/cmd_character.h"
+#include "commands/cmd_flow.h"
+#include "commands/cmd_menu.h"
+#include "commands/cmd_message.h"
+#include "commands/cmd_parts.h"
+#include "commands/cmd_sound.h"
+#include "commands/cmd_system.h"
+#include "commands/cmd_window.h"
+
+#include <algorithm>
+#include <array>
+#include <cstring>
+
+namespace {
+
+constexpr AdvCommand kAdvCommandSet[] = {
+    // background, screen and fade
+    {"SetBackGround", Cmd_SetBackGround},
+    {"EraseBackGround", Cmd_EraseBackGround},
+    {"ChangeBackGround", Cmd_ChangeBackGround},
+    {"EffectBackGround", Cmd_EffectBackGround},
+    {"SetBGRandam", Cmd_SetBGRandam},
+    {"EffectBGRandam", Cmd_EffectBGRandam},
+    {"ScreenBackGround", Cmd_ScreenBackGround},
+    {"ScreenMaskBackGround", Cmd_ScreenMaskBackGround},
+    {"ScreenMaskBackGroundEx", Cmd_ScreenMaskBackGroundEx},
+    {"ScreenBackGroundRnd", Cmd_ScreenBackGroundRnd},
+    {"ScreenMaskBackGroundRnd", Cmd_ScreenMaskBackGroundRnd},
+    {"StopScreen", Cmd_StopScreen},
+    {"EraseScreen", Cmd_EraseScreen},
+    {"ScrollBackGround", Cmd_ScrollBackGround},
+    {"FadeOUT", Cmd_FadeOUT},
+    {"FadeIN", Cmd_FadeIN},
+    {"EffectFadeOut", Cmd_EffectFadeOut},
+    {"EffectFadeIn", Cmd_EffectFadeIn},
+    {"SetEffect", Cmd_SetEffect},
+    // characters
+    {"SetCharactor", Cmd_SetCharactor},
+    {"EraseCharactor", Cmd_EraseCharactor},
+    {"EraseCharaAll", Cmd_EraseCharaAll},
+    {"ChangeCharactor", Cmd_ChangeCharactor},
+    {"SetCharactorLst", Cmd_SetCharactorLst},
+    {"ChangeCharactorLst", Cmd_ChangeCharactorLst},
+    {"SetCharEffect", Cmd_SetCharEffect},
+    {"EraseCharEffect", Cmd_EraseCharEffect},
+    {"SetCharactorEx", Cmd_SetCharactorEx},
+    {"SetCharaPartsEx", Cmd_SetCharaPartsEx},
+    {"ChangeCharactorEx", Cmd_ChangeCharactorEx},
+    {"ChangeCharaPartsEx", Cmd_ChangeCharaPartsEx},
+    {"ShowCharactor", Cmd_ShowCharactor},
+    {"ShowCharactorALL", Cmd_ShowCharactorALL},
+    {"ShowCharactorChange", Cmd_ShowCharactorChange},
+    {"ShowCharactorParts", Cmd_ShowCharactorParts},
+    {"EraseCharactorEx", Cmd_EraseCharactorEx},
+    {"EraseCharaAllEx", Cmd_EraseCharaAllEx},
+    {"SetCharaMode", Cmd_SetCharaMode},
+    // message window and name plate
+    {"SetNameWindow", Cmd_SetNameWindow},
+    {"EraseNameWindow", Cmd_EraseNameWindow},
+    {"LoadNameTemplate", Cmd_LoadNameTemplate},
+    {"SetWindow", Cmd_SetWindow},
+    {"HideMessageWindow", Cmd_HideMessageWindow},
+    {"ShowMessageWindow", Cmd_ShowMessageWindow},
+    {"SetWindowParts", Cmd_SetWindowParts},
+    {"SetWindowColor", Cmd_SetWindowColor},
+    {"SetWindowOption", Cmd_SetWindowOption},
+    {"SetWindowEx", Cmd_SetWindowEx},
+    {"ChangeWindow", Cmd_ChangeWindow},
+    {"EraseWindowOption", Cmd_EraseWindowOption},
+    {"EraseWindow", Cmd_EraseWindow},
+    {"EraseMessageWindow", Cmd_EraseMessageWindow},
+    {"SetFontPosition", Cmd_SetFontPosition},
+    {"SetNamePosition", Cmd_SetNamePosition},
+    {"SetNameSystem", Cmd_SetNameSystem},
+    // message text, captions, log
+    {"SetMessage", Cmd_SetMessage},
+    {"AddMessage", Cmd_AddMessage},
+    {"EraseMessage", Cmd_EraseMessage},
+    {"LogReset", Cmd_LogReset},
+    {"EraseRoll", Cmd_EraseRoll},
+    {"SetTelopMode", Cmd_SetTelopMode},
+    {"EndTelopMode", Cmd_EndTelopMode},
+    {"SetTelopMessage", Cmd_SetTelopMessage},
+    {"EraseTelopMessage", Cmd_EraseTelopMessage},
+    {"SetFullLogMode", Cmd_SetFullLogMode},
+    {"WriteLogFile", Cmd_WriteLogFile},
+    // choices
+    {"SetSelect", CommandNotYetBuilt},
+    {"SetSelect++", CommandNotYetBuilt},
+    {"SetSelectEx", CommandNotYetBuilt},
+    {"SetSelectExM", CommandNotYetBuilt},
+    {"SetSelectCst", CommandNotYetBuilt},
+    {"SetSelectSingle", CommandNotYetBuilt},
+    {"SetSelectTM", CommandNotYetBuilt},
+    {"SetSelectEx+", CommandNotYetBuilt},
+    // picture parts, objects, animations
+    {"SetBuffer", Cmd_SetBuffer},
+    {"SetFreeParts", CommandNotYetBuilt},
+    {"EraseFreeParts", CommandNotYetBuilt},
+    {"SetObjParts", CommandNotYetBuilt},
+    {"SetObjPartsLst", CommandNotYetBuilt},
+    {"EraseObjParts", CommandNotYetBuilt},
+    {"MoveObjParts", CommandNotYetBuilt},
+    {"LoadAnimeFile", CommandNotYetBuilt},
+    {"LoadAnimeBuffer", CommandNotYetBuilt},
+    {"StartAnime", CommandNotYetBuilt},
+    {"StopAnime", CommandNotYetBuilt},
+    {"Anime_Setup", CommandNotYetBuilt},
+    {"Anime_Srart", CommandNotYetBuilt},
+    {"Anime_Wait", CommandNotYetBuilt},
+    {"StartPatrsEffect", CommandNotYetBuilt},
+    {"StartObjectAnime", CommandNotYetBuilt},
+    {"SetSpriteEx", CommandNotYetBuilt},
+    {"CreateFreeSpace", CommandNotYetBuilt},
+    // sound
+    {"SetBGM", Cmd_SetBGM},
+    {"StopBGM", Cmd_StopBGM},
+    {"SetSE", Cmd_SetSE},
+    {"StopSE", Cmd_StopSE},
+    {"SetRandSE", Cmd_SetRandSE},
+    {"SetCV", Cmd_SetCV},
+    {"SetCVEx", Cmd_SetCVEx},
+    {"SetCVRandam", Cmd_SetCVRandam},
+    {"StopCV", Cmd_StopCV},
+    {"SetSystemSE", Cmd_SetSystemSE},
+    // movies
+    {"LoadJpegMovie", CommandNotYetBuilt},
+    {"CreateJpegData", CommandNotYetBuilt},
+    {"LoadJpegMovieEx", CommandNotYetBuilt},
+    {"EndTempMovie", CommandNotYetBuilt},
+    {"ReleaseJpegData", CommandNotYetBuilt},
+    {"LoadMovie", CommandNotYetBuilt},
+    {"StartMovie", CommandNotYetBuilt},
+    {"LoadMovieEx", CommandNotYetBuilt},
+    {"StartMovieEx", CommandNotYetBuilt},
+    {"StopMovie", CommandNotYetBuilt},
+    {"AltRock", CommandNotYetBuilt},
+    {"EndMovie", CommandNotYetBuilt},
+    {"SetBackGroundFromTempMovie", CommandNotYetBuilt},
+    {"SetBackGroundFromTempMovieEx", CommandNotYetBuilt},
+    {"MoveAllEx", CommandNotYetBuilt},
+    {"MoveAllB", CommandNotYetBuilt},
+    {"WaitEndFrame", CommandNotYetBuilt},
+    {"SetBackGroundRandMovie", CommandNotYetBuilt},
+    {"CheckRandMovie", CommandNotYetBuilt},
+    {"StopTempMovie", CommandNotYetBuilt},
+    {"ResumeTempMovie", CommandNotYetBuilt},
+    {"ReleaseTempMovie", CommandNotYetBuilt},
+    {"StartTempMovie", CommandNotYetBuilt},
+    // movie scripts
+    {"InitializeLine", CommandNotYetBuilt},
+    {"InitializeLineEnd", CommandNotYetBuilt},
+    {"SetScriptState", CommandNotYetBuilt},
+    {"RandScriptState", CommandNotYetBuilt},
+    {"MovieScript_SetSound", CommandNotYetBuilt},
+    {"LineStart", CommandNotYetBuilt},
+    {"MovieScript_StopLine", CommandNotYetBuilt},
+    {"MovieScript_StopALL", CommandNotYetBuilt},
+    {"MovieScript_Randmize", CommandNotYetBuilt},
+    {"MovieScript_SetWait", CommandNotYetBuilt},
+    {"MovieScript_Wait", CommandNotYetBuilt},
+    {"MovieScript_SelectPlay", CommandNotYetBuilt},
+    {"MovieScript_EndLoop", CommandNotYetBuilt},
+    {"MovieScript_SetReturnFrame", CommandNotYetBuilt},
+    // flags and counters
+    {"GetModeFlag", CommandNotYetBuilt},
+    {"SetFlag", CommandNotYetBuilt},
+    {"EraseFlag", CommandNotYetBuilt},
+    {"SetOmake", CommandNotYetBuilt},
+    {"EraseOmake", CommandNotYetBuilt},
+    {"SetCount", CommandNotYetBuilt},
+    {"AddCount", CommandNotYetBuilt},
+    {"SumCount", CommandNotYetBuilt},
+    {"RandCount", CommandNotYetBuilt},
+    {"SubCount", CommandNotYetBuilt},
+    {"SetLCount", CommandNotYetBuilt},
+    {"AddLCount", CommandNotYetBuilt},
+    {"SumLCount", CommandNotYetBuilt},
+    {"RandLCount", CommandNotYetBuilt},
+    {"CheckLCount", CommandNotYetBuilt},
+    {"SubLCount", CommandNotYetBuilt},
+    {"GetLAverage", CommandNotYetBuilt},
+    {"GetLOmake+", CommandNotYetBuilt},
+    {"SubCount+", CommandNotYetBuilt},
+    {"GetAverage", CommandNotYetBuilt},
+    {"GetOmake+", CommandNotYetBuilt},
+    {"GetFlag", CommandNotYetBuilt},
+    {"CheckFlag", CommandNotYetBuilt},
+    {"GetOmake", CommandNotYetBuilt},
+    {"GetCount", CommandNotYetBuilt},
+    {"CheckCount", CommandNotYetBuilt},
+    {"ComCount", CommandNotYetBuilt},
+    // script flow
+    {"SetWait", Cmd_SetWait},
+    {"MoveAll", Cmd_MoveAll},
+    {"LoadScript", Cmd_LoadScript},
+    {"SkipScript", Cmd_SkipScript},
+    {"SetScriptPos", Cmd_SetScriptPos},
+    {"CallScript", Cmd_CallScript},
+    {"ReleaseScript", Cmd_ReleaseScript},
+    {"LoadAdvScript", Cmd_LoadAdvScript},
+    {"LoadSysScript", Cmd_LoadSysScript},
+    {"ReadScript", Cmd_ReadScript},
+    {"CP_End", Cmd_CP_End},
+    // menus and modes
+    {"SetButton", CommandNotYetBuilt},
+    {"EraseButton", CommandNotYetBuilt},
+    {"SetMode", Cmd_SetMode},
+    {"SetModeEx", CommandNotYetBuilt},
+    {"SetCstMenuMode", CommandNotYetBuilt},
+    {"SetMenu", CommandNotYetBuilt},
+    {"ResetMenu", Cmd_ResetMenu},
+    {"SetRandMenu", CommandNotYetBuilt},
+    {"SetOptionSetup", CommandNotYetBuilt},
+    {"SetMenubar", CommandNotYetBuilt},
+    {"EraseMenubar", CommandNotYetBuilt},
+    {"SetChartMode", CommandNotYetBuilt},
+    {"SetOptionSetting", CommandNotYetBuilt},
+    // system
+    {"Reset", Cmd_Reset},
+    {"Release", Cmd_Release},
+    {"SetInitialize", Cmd_SetInitialize},
+    {"OpenFile", CommandNotYetBuilt},
+    {"SetURL", CommandNotYetBuilt},
+    {"OpenExplore", CommandNotYetBuilt},
+    {"System_Skip", Cmd_System_Skip},
+    {"System_Lock", Cmd_System_Lock},
+    {"System_UnLock", Cmd_System_UnLock},
+    {"Game_END", Cmd_Game_END},
+    // save
+    {"SaveFakePoint", CommandNotYetBuilt},
+    {"ReleaseFakePoint", CommandNotYetBuilt},
+    {"SetQldDialog", CommandNotYetBuilt},
+    {"SetTitle", CommandNotYetBuilt},
+    {"SetSaveSysSetup", CommandNotYetBuilt},
+    {"CloseSaveMenu", CommandNotYetBuilt},
+    {"OpenSaveMenu", CommandNotYetBuilt},
+    {"AutoSave", CommandNotYetBuilt},
+    // View viewer
+    {"ViewMode", CommandNotYetBuilt},
+    {"View", CommandNotYetBuilt},
+};
+constexpr size_t kAdvCommandCount = sizeof kAdvCommandSet / sizeof kAdvCommandSet[0];
+static_assert(kAdvCommandCount == 210);
+
+// The names are all different, so a sorted lookup finds what the original's linear comparison found.
+const std::array<const AdvCommand*, kAdvCommandCount>& SortedCommands() {
+    static const std::array<const AdvCommand*, kAdvCommandCount> sorted = [] {
+        std::array<const AdvCommand*, kAdvCommandCount> index{};
+        for (size_t i = 0; i < kAdvCommandCount; ++i) index[i] = &kAdvCommandSet[i];
+        std::sort(index.begin(), index.end(),
+                  [](const AdvCommand* a, const AdvCommand* b) { return std::strcmp(a->name, b->name) < 0; });
+        return index;
+    }();
+    return sorted;
+}
+
+} // namespace
+
+size_t GetAdvCommandSet(const AdvCommand** commands) {
+    *commands = kAdvCommandSet;
+    return kAdvCommandCount;
+}
+
+AdvCommandHandler FindAdvCommand(const char* name) {
+    const auto& sorted = SortedCommands();
+    auto it = std::lower_bound(sorted.begin(), sorted.end(), name,
+                               [](const AdvCommand* a, const char* key) { return std::strcmp(a->name, key) < 0; });
+    return it != sorted.end() && std::strcmp((*it)->name, name) == 0 ? (*it)->handler : nullptr;
+}
+
+int32_t CommandNotYetBuilt(CommandArguments&) { return kCommandStop; }

@@ -1,0 +1,7 @@
+#include "common/main_window.h"
+
+platform::WindowHandle g_MainWindow;
+platform::InstanceHandle g_AppInstance;
+
+platform::WindowHandle GetMainWindow() { return g_MainWindow; }
+platform::InstanceHandle GetAppInstance() { return g_AppInstance; }

@@ -1,0 +1,6 @@
+#include "media/movie_state.h"
+
+JpegBackgroundState g_JpegBackground;
+char g_CurrentMovieName[256];
+TempMovieState g_TempMovieState;
+SelectPlayState g_SelectPlayState;

@@ -1,0 +1,89 @@
+// The menu tables and the menu and mode state that the scene, the effects, the screens and the commands share.
+#pragma once
+#include <cstdint>
+
+struct MenuItemRecord {
+    int32_t x, y, width, height;
+    int32_t extraX, extraY;
+    int32_t srcX, srcY;
+    int32_t kind;
+    int32_t target;
+    int32_t conditionIndex;
+    int32_t conditionValue;
+};
+static_assert(sizeof(MenuItemRecord) == 48);
+
+struct PartRecord {
+    int32_t x, y, width, height;
+    int32_t srcX, srcY;
+    int32_t spare0, spare1;
+    int32_t kind;
+    int32_t value;
+    int32_t spare2;
+    int32_t secondValue;
+};
+static_assert(sizeof(PartRecord) == 48);
+
+struct RollRecord {
+    int32_t x, y, width, height;
+    int32_t srcX, srcY;
+    int32_t spare0, spare1;
+    int32_t kind;
+    int32_t cellsPerRow;
+    int32_t item;
+    int32_t cellCount;
+};
+
+struct LinkRecord {
+    int32_t x, y, width, height;
+    int32_t srcX, srcY;
+    int32_t spare0, spare1;
+    int32_t kind;
+    int32_t total;
+    int32_t linkTarget;
+    int32_t count;
+};
+
+constexpr int kMenuItemCount = 48;
+constexpr int kRollRecordCount = 32;
+extern MenuItemRecord g_MenuItems[kMenuItemCount];
+extern PartRecord g_MenuObjects[kMenuItemCount];
+extern RollRecord g_RollRecords[kRollRecordCount];
+extern LinkRecord g_LinkRecords[kRollRecordCount];
+
+// The viewer's button list.
+struct ButtonEntry {
+    int32_t picture;
+    uint8_t cleared;
+};
+static_assert(sizeof(ButtonEntry) == 8);
+constexpr int kButtonCount = 8;
+extern ButtonEntry g_Buttons[kButtonCount];
+
+// The mode a screen, a wait or a hidden window returns to.
+extern int32_t g_PrevGameMode;
+// The script the title item (and a return to the title by script) goes to.
+extern int32_t g_TargetScript;
+// The slot a load waits on (and the other uses the Parts give it).
+extern int32_t g_PendingLoadSlot;
+// The mode the prompt (and the chart view) returns to.
+extern int32_t g_PromptPrevMode;
+
+// The custom menu to open and its opening state (2 covering, 4 uncovering, 0 done).
+struct CstMenuMode {
+    int32_t menu;
+    int32_t fadeState;
+};
+extern CstMenuMode g_CstMenuMode;
+
+// Set once the full message log screen has been set up.
+extern uint8_t g_FullLogScreenReady;
+bool HasFullLogScreen();
+
+// While set, holding Ctrl no longer drops screen effects and voices.
+extern uint8_t g_SkipDisabled;
+// While set, the window buttons, the voice replay and the menu shortcuts refuse to act.
+extern uint8_t g_SystemLocked;
+
+// Names the title menu item (Shift-JIS) and the script it returns to (g_TargetScript).
+bool SetTitleMenuItemText(const char* text, int32_t script);

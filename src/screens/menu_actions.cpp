@@ -1,0 +1,7 @@
+#include "screens/menu_actions.h"
+
+MenuActions g_MenuActions;
+
+bool RunMenuCommand(platform::WindowHandle window, uint32_t id) {
+    return g_MenuActions.handleMenuCommand != nullptr && g_MenuActions.handleMenuCommand(window, id);
+}

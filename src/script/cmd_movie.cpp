@@ -1,4 +1,0 @@
-#include "script/cmd_movie.h"
-
-JpegBackgroundState g_JpegBackground;
-char g_CurrentMovieName[256];

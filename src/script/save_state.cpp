@@ -1,0 +1,5 @@
+#include "script/save_state.h"
+
+char g_SaveTitle[48];
+uint8_t g_SaveMenuLocked;
+FakePoint g_FakePoint;

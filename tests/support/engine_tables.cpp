@@ -1,0 +1,16 @@
+// Every test runs with the tables through which the lower layers reach the upper ones filled, as InitGame fills them.
+#include "app/engine_tables.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+class EngineTablesEnvironment : public ::testing::Environment {
+public:
+    void SetUp() override { FillEngineTables(); }
+};
+
+[[maybe_unused]] ::testing::Environment* const kEngineTables =
+    ::testing::AddGlobalTestEnvironment(new EngineTablesEnvironment);
+
+} // namespace
