@@ -21,7 +21,6 @@
 #include "media/jpeg_movie.h"
 #include "media/movie_state.h"
 #include "media/sound_engine.h"
-#include "media/volumes.h"
 #include "media/windowed_movie.h"
 #include "platform/clock.h"
 #include "platform/files.h"
@@ -37,6 +36,7 @@
 #include "scene/window_state.h"
 #include "screens/full_log.h"
 #include "screens/game_reset.h"
+#include "screens/option_flag_files.h"
 #include "screens/save_menu.h"
 #include "screens/sound_dialogs.h"
 #include "script/flags.h"
@@ -70,39 +70,6 @@ void RunScriptStep() {
 }
 
 } // namespace
-
-void ApplyOptionDefaults() {
-    g_FullScreen = 0;
-    g_WideFullScreen = 0;
-    g_TextSpeed = 2;
-    g_FontFlag = 1;
-    g_AutoSpeed = 1;
-    g_EffectsOff = 0;
-    g_SkipReadOnly = 0;
-    g_AutoWaitVoice = 1;
-    g_WindowModeFlag = 1;
-    g_FontShadow = 1;
-    g_MovieMenu = 0;
-    g_MovieLoopFlag = 1;
-    g_QuickSaveExists = 0;
-    SoundSettings& s = g_SoundSettings;
-    s.bgmOn = 1;
-    s.seOn = 1;
-    s.bgmLevel = 10;
-    s.seLevel = 12;
-    for (int c = 0; c <= 20; ++c) {
-        s.voiceOn[c] = 1;
-        s.voiceLevel[c] = 10;
-    }
-    s.bgmFadeState = 0;
-    s.autoTimerStart = 0;
-    s.autoDelay = 0;
-}
-
-void ApplyFlagDefaults() {
-    std::memset(g_ReadFlags, 0, sizeof g_ReadFlags);
-    std::memset(g_UnlockFlags, 0, sizeof g_UnlockFlags);
-}
 
 ScriptStep ChooseScriptStep(int32_t mode, bool ctrlHeld, bool gateOpen, bool messageRead, uint8_t skipReadOnly) {
     if (mode > kModeMessageAll || mode < kModeMessage || !ctrlHeld) return ScriptStep::Tick;

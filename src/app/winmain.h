@@ -22,11 +22,6 @@ bool InitGame(platform::WindowHandle window);
 bool RunLogicFrame();
 bool ShutdownGame(platform::WindowHandle window);
 
-// The option screen's Default values, used when the option file cannot be read.
-void ApplyOptionDefaults();
-// Read and unlock flags all clear, used when the flag file cannot be read.
-void ApplyFlagDefaults();
-
 // What the script step of a logic frame does, by the Ctrl-skip rule.
 enum class ScriptStep : uint8_t { Tick, SkipRun, SkipClick, Nothing };
 ScriptStep ChooseScriptStep(int32_t mode, bool ctrlHeld, bool gateOpen, bool messageRead, uint8_t skipReadOnly);

@@ -2,6 +2,7 @@
 
 #include "commands/cmd_background.h"
 #include "commands/cmd_character.h"
+#include "commands/cmd_flags.h"
 #include "commands/cmd_flow.h"
 #include "commands/cmd_menu.h"
 #include "commands/cmd_message.h"
@@ -166,33 +167,34 @@ constexpr AdvCommand kAdvCommandSet[] = {
     {"MovieScript_EndLoop", CommandNotYetBuilt},
     {"MovieScript_SetReturnFrame", CommandNotYetBuilt},
     // flags and counters
-    {"GetModeFlag", CommandNotYetBuilt},
-    {"SetFlag", CommandNotYetBuilt},
-    {"EraseFlag", CommandNotYetBuilt},
-    {"SetOmake", CommandNotYetBuilt},
-    {"EraseOmake", CommandNotYetBuilt},
-    {"SetCount", CommandNotYetBuilt},
-    {"AddCount", CommandNotYetBuilt},
-    {"SumCount", CommandNotYetBuilt},
-    {"RandCount", CommandNotYetBuilt},
-    {"SubCount", CommandNotYetBuilt},
-    {"SetLCount", CommandNotYetBuilt},
-    {"AddLCount", CommandNotYetBuilt},
-    {"SumLCount", CommandNotYetBuilt},
-    {"RandLCount", CommandNotYetBuilt},
-    {"CheckLCount", CommandNotYetBuilt},
-    {"SubLCount", CommandNotYetBuilt},
-    {"GetLAverage", CommandNotYetBuilt},
-    {"GetLOmake+", CommandNotYetBuilt},
-    {"SubCount+", CommandNotYetBuilt},
-    {"GetAverage", CommandNotYetBuilt},
-    {"GetOmake+", CommandNotYetBuilt},
-    {"GetFlag", CommandNotYetBuilt},
-    {"CheckFlag", CommandNotYetBuilt},
-    {"GetOmake", CommandNotYetBuilt},
-    {"GetCount", CommandNotYetBuilt},
-    {"CheckCount", CommandNotYetBuilt},
-    {"ComCount", CommandNotYetBuilt},
+    {"GetModeFlag", Cmd_GetModeFlag},
+    {"SetFlag", Cmd_SetFlag},
+    {"EraseFlag", Cmd_EraseFlag},
+    {"SetOmake", Cmd_SetOmake},
+    {"EraseOmake", Cmd_EraseOmake},
+    {"SetCount", Cmd_SetCount},
+    {"AddCount", Cmd_AddCount},
+    {"SumCount", Cmd_SumCount},
+    {"RandCount", Cmd_RandCount},
+    {"SubCount", Cmd_SubCount},
+    {"SetLCount", Cmd_SetLCount},
+    {"AddLCount", Cmd_AddLCount},
+    {"SumLCount", Cmd_SumLCount},
+    {"RandLCount", Cmd_RandLCount},
+    {"CheckLCount", Cmd_CheckLCount},
+    {"SubLCount", Cmd_SubLCount},
+    {"GetLAverage", Cmd_GetLAverage},
+    {"GetLOmake+", Cmd_GetLOmakePlus},
+    {"SubCount+", Cmd_SubCountPlus},
+    {"GetAverage", Cmd_GetAverage},
+    {"GetOmake+", Cmd_GetOmakePlus},
+    {"GetFlag", Cmd_GetFlag},
+    {"CheckFlag", Cmd_CheckFlag},
+    {"GetOmake", Cmd_GetOmake},
+    {"GetCount", Cmd_GetCount},
+    {"CheckCount", Cmd_CheckCount},
+    {"ComCount", Cmd_ComCount},
+    {"GetMultiFlag", Cmd_GetMultiFlag},
     // script flow
     {"SetWait", Cmd_SetWait},
     {"MoveAll", Cmd_MoveAll},
@@ -244,9 +246,9 @@ constexpr AdvCommand kAdvCommandSet[] = {
     {"View", CommandNotYetBuilt},
 };
 constexpr size_t kAdvCommandCount = sizeof kAdvCommandSet / sizeof kAdvCommandSet[0];
-static_assert(kAdvCommandCount == 210);
+static_assert(kAdvCommandCount == 211);
 
-// The names are all different, so a sorted lookup finds what the original's linear comparison found.
+// The names are all different, so a sorted lookup finds what a linear comparison would.
 const std::array<const AdvCommand*, kAdvCommandCount>& SortedCommands() {
     static const std::array<const AdvCommand*, kAdvCommandCount> sorted = [] {
         std::array<const AdvCommand*, kAdvCommandCount> index{};

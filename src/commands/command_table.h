@@ -12,7 +12,7 @@ struct AdvCommand {
     AdvCommandHandler handler;
 };
 
-// The 210 commands, family by family.
+// The 211 commands, family by family.
 size_t GetAdvCommandSet(const AdvCommand** commands);
 // The handler of an exact name; nullptr for a name outside the set (markers included).
 AdvCommandHandler FindAdvCommand(const char* name);

@@ -25,6 +25,7 @@ struct FileCloser {
 
 // The size as a directory search reports it (low 32 bits); false when the file is not found.
 bool FindFileSize(const char* path, uint32_t* size);
+// False when the file cannot be opened or a read fails.
 bool ReadWholeFile(const char* path, std::vector<uint8_t>* bytes);
 bool IsDirectory(const char* path);
 bool CreateDirectory(const char* path);

@@ -4,7 +4,7 @@
 
 uint8_t g_Flags[kFlagCount];
 uint8_t g_Counters[kFlagCount];
-int32_t g_LongCounters[10];
+int32_t g_LongCounters[kLongCounterCount];
 uint8_t g_UnlockFlags[kUnlockRows][kUnlockColumns];
 uint8_t g_ReadFlags[kReadFlagScenes * kReadFlagMessages];
 
@@ -12,6 +12,18 @@ uint8_t GetFlag(int32_t index) { return index >= 0 && index < kFlagCount ? g_Fla
 
 void SetFlagValue(int32_t index, uint8_t value) {
     if (index >= 0 && index < kFlagCount) g_Flags[index] = value;
+}
+
+uint8_t GetCounter(int32_t index) { return index >= 0 && index < kFlagCount ? g_Counters[index] : 0; }
+
+void SetCounter(int32_t index, uint8_t value) {
+    if (index >= 0 && index < kFlagCount) g_Counters[index] = value;
+}
+
+int32_t GetLongCounter(int32_t index) { return index >= 0 && index < kLongCounterCount ? g_LongCounters[index] : 0; }
+
+void SetLongCounter(int32_t index, int32_t value) {
+    if (index >= 0 && index < kLongCounterCount) g_LongCounters[index] = value;
 }
 
 namespace {

@@ -3,6 +3,7 @@
 #include <cstdint>
 
 constexpr int kFlagCount = 100;
+constexpr int kLongCounterCount = 10;
 constexpr int kUnlockRows = 3;
 constexpr int kUnlockColumns = 1024;
 constexpr int kReadFlagScenes = 512;
@@ -10,13 +11,17 @@ constexpr int kReadFlagMessages = 1024;
 
 extern uint8_t g_Flags[kFlagCount];
 extern uint8_t g_Counters[kFlagCount];
-extern int32_t g_LongCounters[10];
+extern int32_t g_LongCounters[kLongCounterCount];
 extern uint8_t g_UnlockFlags[kUnlockRows][kUnlockColumns];
 extern uint8_t g_ReadFlags[kReadFlagScenes * kReadFlagMessages];
 
 // Indexes come from scripts and saves: a read out of range gives 0, a write there is ignored.
 uint8_t GetFlag(int32_t index);
 void SetFlagValue(int32_t index, uint8_t value);
+uint8_t GetCounter(int32_t index);
+void SetCounter(int32_t index, uint8_t value);
+int32_t GetLongCounter(int32_t index);
+void SetLongCounter(int32_t index, int32_t value);
 uint8_t GetUnlockFlag(int32_t row, int32_t column);
 void SetUnlockFlag(int32_t row, int32_t column, uint8_t value);
 uint8_t GetReadFlag(int32_t scene, int32_t message);

@@ -62,16 +62,13 @@ bool SkipPast(uint8_t ch, int32_t n) {
     return true;
 }
 
-// The test of the flag commands over the read slots: holds when a0 <= 0, else when every slot from a0 on
-// up to the first one <= 0 names a set flag.
-bool FlagTestHolds(const CommandArguments& args) {
-    if (args.a[0] <= 0) return true;
-    for (int i = 0; i < kArgIntSlots && args.a[i] > 0; ++i)
+} // namespace
+
+bool FlagTestHolds(const CommandArguments& args, int first) {
+    for (int i = first; i < kArgIntSlots && args.a[i] > 0; ++i)
         if (GetFlag(args.a[i]) != 1) return false;
     return true;
 }
-
-} // namespace
 
 const ScriptText& ScriptTextOf(uint8_t which) { return which == kAdvText ? g_AdvScriptText : g_SysScriptText; }
 

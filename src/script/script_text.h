@@ -1,5 +1,7 @@
 // The system and scenario script texts, the script cursor and the routines that move it.
 #pragma once
+#include "common/types.h"
+
 #include <cstdint>
 #include <vector>
 
@@ -62,3 +64,6 @@ bool RestoreScriptCursor();
 // Runs forward over the next EndSkip; false when the text ends, or 100,000 statements pass, before one.
 constexpr int kFastForwardStatementLimit = 100000;
 bool FastForwardToEndSkip();
+// The flag-list test of GetFlag (and GetMultiFlag from a2): holds when every slot from `first` up to the first
+// one <= 0 names a flag that is 1, so an empty list holds.
+bool FlagTestHolds(const CommandArguments& args, int first = 0);

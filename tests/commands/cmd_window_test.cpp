@@ -12,6 +12,7 @@
 #include "render/layers.h"
 #include "scene/effects.h"
 #include "scene/name_plate.h"
+#include "scene/window_color.h"
 #include "screens/menu_script.h"
 #include "screens/window_buttons.h"
 #include "support/fixtures.h"
@@ -644,7 +645,19 @@ TEST_F(WindowCommandTest, EachCommandsResultGateAndRecords) {
          [] {
              for (const PartRecord& part : g_MenuObjects) EXPECT_EQ(part.kind, 0);
          }},
-        {"the window colour", TakeSnapshot, "SetWindowColor", {10, 20, 30, 200}, 1, 1, 0, ExpectNothingChanged},
+        {"the window colour where none was chosen",
+         [] { RestoreWindowColor(0, 0, 0, 0); },
+         "SetWindowColor",
+         {10, 20, 30, 200},
+         1,
+         1,
+         0,
+         [] {
+             EXPECT_EQ(GetWindowColorR(), 10);
+             EXPECT_EQ(GetWindowColorG(), 20);
+             EXPECT_EQ(GetWindowColorB(), 30);
+             EXPECT_EQ(GetWindowColorA(), 200);
+         }},
         {"a window menu",
          [] {
              g_MenuObjects[3].kind = 1;

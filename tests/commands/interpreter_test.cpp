@@ -18,19 +18,19 @@
 
 namespace {
 
-TEST(AdvCommandSet, HoldsTheTwoHundredTenNamesExactly) {
+TEST(AdvCommandSet, HoldsTheTwoHundredElevenNamesExactly) {
     const AdvCommand* commands = nullptr;
     size_t count = GetAdvCommandSet(&commands);
-    ASSERT_EQ(count, 210u);
+    ASSERT_EQ(count, 211u);
     std::set<std::string> names;
     for (size_t i = 0; i < count; ++i) {
         names.insert(commands[i].name);
         EXPECT_EQ(FindAdvCommand(commands[i].name), commands[i].handler) << commands[i].name;
     }
-    EXPECT_EQ(names.size(), 210u) << "every name once";
-    // The original spellings are the names; anything else is outside the set.
+    EXPECT_EQ(names.size(), 211u) << "every name once";
+    // The names as the scripts spell them; anything else is outside the set.
     for (const char* name : {"Anime_Srart", "StartPatrsEffect", "SetBGRandam", "SetCharactorEx", "SetSelect++",
-                             "GetLOmake+", "FadeOUT", "Game_END", "SetBackGround"})
+                             "GetLOmake+", "FadeOUT", "Game_END", "SetBackGround", "GetMultiFlag"})
         EXPECT_NE(FindAdvCommand(name), nullptr) << name;
     for (const char* name : {"CP_Start", "EndSkip", "MovieScript_EndPlay", "Game_End", "game_END", " Game_END",
                              "SetCharacter", "", "SetSelect+"})

@@ -133,8 +133,8 @@ protected:
         return f;
     }
     void Over(Frame& f, int32_t name, int32_t nameLevel) const {
-        MaskedAll(f, g_PartsImage, g_PartsMask, 255, 166 * 2400);
-        PlateRows(f, base_, 9, 435, 255);
+        MaskedAll(f, g_PartsImage, g_PartsMask, kWindowAlpha, 166 * 2400);
+        PlateRows(f, base_, 9, 435, kWindowAlpha);
         PlateRows(f, names_[size_t(name - 1)], 9, 435, nameLevel);
         TextPage(f);
     }

@@ -18,6 +18,7 @@
 #include "scene/name_plate.h"
 #include "scene/post_effects.h"
 #include "scene/transitions.h"
+#include "scene/window_color.h"
 #include "screens/window_buttons.h"
 
 #include <gtest/gtest.h>
@@ -30,6 +31,8 @@ namespace compositor_test {
 
 constexpr uint32_t kT0 = 0x30000000u;
 constexpr int32_t kCanvasWidth = 880;
+// The window colour's alpha, below 255 so that a frame shows where it is used.
+constexpr int32_t kWindowAlpha = 200;
 
 using Frame = std::vector<uint8_t>;
 
@@ -149,6 +152,7 @@ inline void ResetScene() {
     g_NamePlateOn = 0;
     g_NameTemplateOn = 0;
     g_WindowImage = g_WindowMask = nullptr;
+    RestoreWindowColor(16, 24, 48, kWindowAlpha);
     g_FreeSpaceImage = g_FreeSpaceMask = nullptr;
     platform::headless::SetKeyDown(platform::Key::Ctrl, false);
     platform::headless::SetClock(kT0);

@@ -4,9 +4,6 @@
 namespace compositor_test {
 namespace {
 
-// The stubbed window colour is opaque until the option screen provides one.
-constexpr int32_t kWindowAlpha = 255;
-
 Picture Parts() { return LayerPicture(g_PartsImage, g_PartsMask); }
 
 WindowButton Button(int32_t x, int32_t y, int32_t w, int32_t h, int32_t sx, int32_t sy) {

@@ -175,7 +175,7 @@ bool ReadWholeFile(const char* path, std::vector<uint8_t>* bytes) {
     bytes->resize(size_t(GetFileSize(file.get())));
     size_t got = ReadFile(file.get(), bytes->data(), bytes->size());
     bytes->resize(got);
-    return true;
+    return std::ferror(file->handle) == 0;
 }
 
 bool IsDirectory(const char* path) {
