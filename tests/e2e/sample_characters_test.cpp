@@ -6,6 +6,7 @@
 
 #include <array>
 #include <cstdlib>
+#include <filesystem>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -45,8 +46,9 @@ protected:
         ASSERT_NE(trace_.find("sys Game_END 1"), std::string::npos) << "the sample plays to its end";
     }
     static std::string Play() { return std::string(ADVENGINE_SAMPLE_DIR) + "/play.txt"; }
-    // The frames presented after the given logic frames, from a second run of the same play.
+    // The frames presented after the given logic frames, from a second run of the same play, started afresh.
     std::vector<fixtures::RgbImage> Frames(const std::vector<int64_t>& frames) {
+        std::filesystem::remove_all(game_.File("data"));
         std::vector<std::string> args = {"--input", Play(), "--frames", "3000"};
         for (size_t i = 0; i < frames.size(); ++i) {
             EXPECT_GE(frames[i], 0) << "frame " << i << " was not found in the trace";
