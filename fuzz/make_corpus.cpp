@@ -6,6 +6,7 @@
 #include "lib/sound_archive_writer.h"
 #include "lib/sound_encoder.h"
 #include "lib/sound_synth.h"
+#include "lib/system_files_writer.h"
 #include "lib/system_ini_writer.h"
 
 #include <cstdio>
@@ -174,6 +175,31 @@ void SceneFileSeeds(const fs::path& folder) {
     Put(folder, "plate_archive", plates);
 }
 
+// The option file's size in the first byte, then the option file, then the flag file.
+Bytes SystemFiles(const Bytes& options, const Bytes& flags) {
+    Bytes out = {uint8_t(options.size())};
+    out.insert(out.end(), options.begin(), options.end());
+    out.insert(out.end(), flags.begin(), flags.end());
+    return out;
+}
+
+void SystemFileSeeds(const fs::path& folder) {
+    const std::string title = "Fz\x93\xc8";
+    OptionFileFields fields;
+    fields.bgmLevel = 30;
+    fields.windowColor[3] = 200;
+    const Bytes options = BuildOptionFile(fields, title);
+    FlagFileFields flags;
+    flags.readFlags = {0, 43, 1025};
+    flags.unlockFlags = {{0, 1}, {2, 1023}};
+    const Bytes full = BuildFlagFile(flags, title);
+    Put(folder, "both_whole", SystemFiles(options, full));
+    Put(folder, "short_options",
+        SystemFiles(Bytes(options.begin(), options.begin() + 40), Bytes(full.begin(), full.begin() + 300)));
+    Put(folder, "options_without_colour", SystemFiles(Bytes(options.begin(), options.begin() + 70), {}));
+    Put(folder, "nothing", {});
+}
+
 } // namespace
 
 int main(int argc, char** argv) {
@@ -188,5 +214,6 @@ int main(int argc, char** argv) {
     ImageArchiveSeeds(root / "fuzz_image_archive");
     SoundArchiveSeeds(root / "fuzz_sound_archive");
     SceneFileSeeds(root / "fuzz_scene_files");
+    SystemFileSeeds(root / "fuzz_system_files");
     return g_Failed ? 1 : 0;
 }
