@@ -181,13 +181,9 @@ int32_t Cmd_GetOmake(CommandArguments& args) {
     return Branch(holds, kCommandContinue);
 }
 
-int32_t Cmd_GetCount(CommandArguments& args) {
-    return Branch(GetCounter(args.a[0]) >= args.a[1], kCommandContinue);
-}
+int32_t Cmd_GetCount(CommandArguments& args) { return Branch(GetCounter(args.a[0]) >= args.a[1], kCommandContinue); }
 
-int32_t Cmd_CheckCount(CommandArguments& args) {
-    return Branch(GetCounter(args.a[0]) == args.a[1], kCommandContinue);
-}
+int32_t Cmd_CheckCount(CommandArguments& args) { return Branch(GetCounter(args.a[0]) == args.a[1], kCommandContinue); }
 
 int32_t Cmd_ComCount(CommandArguments& args) {
     return Branch(GetCounter(args.a[0]) >= GetCounter(args.a[1]), kCommandContinue);

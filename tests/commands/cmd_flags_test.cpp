@@ -29,7 +29,8 @@ struct Tables {
     uint8_t unlock[kUnlockRows][kUnlockColumns];
     uint8_t windowMode;
     bool operator==(const Tables& o) const {
-        return std::memcmp(flags, o.flags, sizeof flags) == 0 && std::memcmp(counters, o.counters, sizeof counters) == 0 &&
+        return std::memcmp(flags, o.flags, sizeof flags) == 0 &&
+               std::memcmp(counters, o.counters, sizeof counters) == 0 &&
                std::memcmp(longs, o.longs, sizeof longs) == 0 && std::memcmp(unlock, o.unlock, sizeof unlock) == 0 &&
                windowMode == o.windowMode;
     }
@@ -87,6 +88,8 @@ std::vector<Cell> UnlockRun(int32_t row, int32_t count) {
     return cells;
 }
 
+// One row a line.
+// clang-format off
 const Row kRows[] = {
     // setting
     {"SetFlag", "SetFlag", {5}, {}, {{T::F, 5, 1}}, kNoBranch},
@@ -204,6 +207,7 @@ const Row kRows[] = {
     {"GetCount 100 against 1", "GetCount", {100, 1}, {}, {}, kFalse},
     {"CheckLCount 10 reads 0", "CheckLCount", {10, 0}, {}, {}, kTrue},
 };
+// clang-format on
 
 class FlagCommandsTest : public ::testing::Test {
 protected:
@@ -231,8 +235,8 @@ TEST(RandomCount, IsTheBasePlusTheScaledSpanTruncatedToItsLowEightBits) {
         int32_t base, span, r;
         uint8_t value;
     } cases[] = {
-        {1, 6, 0, 1},     {1, 6, 32766, 6},      {1, 6, 32767, 7},         {250, 10, 32767, 4},
-        {-5, 2, 0, 251},  {0, -10, 16384, 251}, {0, 100, 16383, 49}, // 49.998... truncates
+        {1, 6, 0, 1},    {1, 6, 32766, 6},     {1, 6, 32767, 7},    {250, 10, 32767, 4},
+        {-5, 2, 0, 251}, {0, -10, 16384, 251}, {0, 100, 16383, 49}, // 49.998... truncates
     };
     for (const Case& c : cases)
         EXPECT_EQ(RandomCountValue(c.base, c.span, c.r), c.value) << c.base << " " << c.span << " " << c.r;

@@ -82,9 +82,9 @@ protected:
     // A fresh process: everything zero; a load in the empty folder forgets what earlier loads found.
     void ResetState() {
         g_SoundSettings = SoundSettings{};
-        for (uint8_t* option : {&g_FullScreen, &g_WideFullScreen, &g_FontFlag, &g_EffectsOff, &g_SkipReadOnly,
-                                &g_AutoWaitVoice, &g_WindowModeFlag, &g_FontShadow, &g_MovieMenu, &g_MovieLoopFlag,
-                                &g_QuickSaveExists})
+        for (uint8_t* option :
+             {&g_FullScreen, &g_WideFullScreen, &g_FontFlag, &g_EffectsOff, &g_SkipReadOnly, &g_AutoWaitVoice,
+              &g_WindowModeFlag, &g_FontShadow, &g_MovieMenu, &g_MovieLoopFlag, &g_QuickSaveExists})
             *option = 0;
         g_TextSpeed = g_AutoSpeed = 0;
         RestoreWindowColor(0, 0, 0, 0);
