@@ -53,7 +53,7 @@ void ParseSystemIni(const uint8_t* bytes, size_t size) {
     IniReader in{bytes, size, 0};
     ReadScrambled(in, ReadLength(in), g_SystemIniString1);
     ReadScrambled(in, ReadLength(in), g_GameTitle);
-    // The frame is always 800x600: a size byte of 0 (640x480 in the original) selects it too.
+    // The frame is always 800x600: a size byte of 0 (640x480 elsewhere) selects it too.
     g_ScreenSizeByte = in.next();
     g_ScreenWidth = 800;
     g_ScreenHeight = 600;

@@ -61,7 +61,7 @@ int32_t Cmd_MoveAll(CommandArguments& args) {
     g_ClickWait = clicks;
     const int32_t mode = g_GameMode;
     if (mode == 0 || mode == 1 || mode == 12 || mode == 13) {
-        // The original also told the menu state here; that hook did nothing.
+        // A menu-state hook ran here too; it did nothing.
         EffectRecord& marker = g_Effects[7];
         marker.height = GetScreenWidth() == 640 ? 24 : 32;
         marker.param = int32_t(platform::TimeGetTime());

@@ -74,7 +74,7 @@ bool RunScriptTick() {
             if (g_ScriptRunnable == 0) FinishActiveEffectForSkip();
             return true;
         case kCommandLeaveSkip:
-            // The original also told the menu state here; that hook did nothing.
+            // A menu-state hook ran here too; it did nothing.
             g_SkipActive = 0;
             return true;
         case kCommandPageEnd: HandleLeftClick(SkipClickX(), 0); return true;

@@ -7,7 +7,7 @@
 struct AnimationSlotFrame {
     int32_t geometry[6];
     int32_t duration;
-    int32_t imageReference; // a buffer of the running program in the original; never a pointer here
+    int32_t imageReference; // a buffer of the program that saved it; never a pointer here
     int32_t imageNumber;
 };
 

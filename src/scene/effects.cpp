@@ -37,7 +37,7 @@ int32_t RateForSpeed(int32_t speed) {
 }
 
 int32_t EffectProgress(uint32_t elapsedMs, int32_t rate) {
-    // Both factors and the product in single precision: the ends of the fades fall on the original's frames.
+    // Both factors and the product in single precision: the fades end on the frames the games were made for.
     const float perMs = static_cast<float>(rate / 10000.0);
     const float product = static_cast<float>(elapsedMs) * perMs;
     if (product >= kProgressHoldFloat) return kProgressHold;

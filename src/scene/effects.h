@@ -34,14 +34,14 @@ constexpr int32_t kRateAfterLoad = 3000;
 // Speed 1, 2, 3, anything else: the rate of a timed command.
 int32_t RateForSpeed(int32_t speed);
 
-// Level units after elapsedMs at rate, in single precision and truncated toward zero, as the original counts
-// them (far past 255 the value is held at +-2^30, so 255 - p never overflows).
+// Level units after elapsedMs at rate, in single precision and truncated toward zero, as the games were timed
+// by (far past 255 the value is held at +-2^30, so 255 - p never overflows).
 int32_t EffectProgress(uint32_t elapsedMs, int32_t rate);
 // The progress of the running effect at this moment.
 int32_t ActiveEffectProgress(int32_t rate);
 // The running effect's clock starts now.
 void StartEffectClock();
-// The next step sees the effect as long over: the start time 0 of the original, long ago on our clock.
+// The next step sees the effect as long over: a start time of 0, long ago on our clock.
 void EndEffectAtNextStep();
 
 // 0 no effect; 1 the effect runs (or ended in a way that lets the frame go on); 2 it ended this frame, or runs

@@ -12,7 +12,7 @@ GlyphRasterizer* g_GlyphRasterizer = nullptr;
 
 namespace {
 
-// "ＭＳ ゴシック": the original's face; the host stands in its own Japanese gothic for it.
+// "ＭＳ ゴシック": the face the games ask for; the host stands in its own Japanese gothic for it.
 constexpr char kMessageFaceName[] = "\x82l\x82r \x83S\x83V\x83"
                                     "b\x83N";
 

@@ -198,7 +198,7 @@ GlyphFont* CreateGlyphFont(int32_t cellHeight) {
     bool ok = FT_Init_FreeType(&font->library) == 0 &&
               FT_New_Face(font->library, file.path.c_str(), file.index, &font->face) == 0;
     if (ok) {
-        // A cell height, as the original's positive font height: ascent + descent, not the em.
+        // A cell height, as a positive font height asks: ascent + descent, not the em.
         FT_Size_RequestRec request{};
         request.type = FT_SIZE_REQUEST_TYPE_REAL_DIM;
         request.width = 0;
