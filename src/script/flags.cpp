@@ -4,7 +4,7 @@
 
 uint8_t g_Flags[kFlagCount];
 uint8_t g_Counters[kFlagCount];
-int32_t g_LongCounters[10];
+int32_t g_LongCounters[kLongCounterCount];
 uint8_t g_UnlockFlags[kUnlockRows][kUnlockColumns];
 uint8_t g_ReadFlags[kReadFlagScenes * kReadFlagMessages];
 

@@ -3,6 +3,7 @@
 #include <cstdint>
 
 constexpr int kFlagCount = 100;
+constexpr int kLongCounterCount = 10;
 constexpr int kUnlockRows = 3;
 constexpr int kUnlockColumns = 1024;
 constexpr int kReadFlagScenes = 512;
@@ -10,7 +11,7 @@ constexpr int kReadFlagMessages = 1024;
 
 extern uint8_t g_Flags[kFlagCount];
 extern uint8_t g_Counters[kFlagCount];
-extern int32_t g_LongCounters[10];
+extern int32_t g_LongCounters[kLongCounterCount];
 extern uint8_t g_UnlockFlags[kUnlockRows][kUnlockColumns];
 extern uint8_t g_ReadFlags[kReadFlagScenes * kReadFlagMessages];
 
