@@ -10,6 +10,8 @@ uint8_t g_ReadFlags[kReadFlagScenes * kReadFlagMessages];
 
 uint8_t GetFlag(int32_t index) { return index >= 0 && index < kFlagCount ? g_Flags[index] : 0; }
 
+uint8_t GetCounter(int32_t index) { return index >= 0 && index < kFlagCount ? g_Counters[index] : 0; }
+
 void SetFlagValue(int32_t index, uint8_t value) {
     if (index >= 0 && index < kFlagCount) g_Flags[index] = value;
 }

@@ -17,6 +17,7 @@ extern uint8_t g_ReadFlags[kReadFlagScenes * kReadFlagMessages];
 
 // Indexes come from scripts and saves: a read out of range gives 0, a write there is ignored.
 uint8_t GetFlag(int32_t index);
+uint8_t GetCounter(int32_t index);
 void SetFlagValue(int32_t index, uint8_t value);
 uint8_t GetUnlockFlag(int32_t row, int32_t column);
 void SetUnlockFlag(int32_t row, int32_t column, uint8_t value);
