@@ -175,6 +175,8 @@ bool ApplyCommand(const std::vector<std::string>& w, Picture* p, int line) {
         DrawRect(p, number(1), number(2), number(3), number(4), a, uint8_t(number(6)), number(7));
     } else if (kind == "ramp" && w.size() == 2) {
         if (!FillRamp(p, w[1])) return RecipeError(line, "unknown ramp " + w[1]);
+    } else if (kind == "digits" && w.size() == 7 && colour(5, &a)) {
+        DrawDigitCells(p, number(1), number(2), number(3), number(4), a, uint8_t(number(6)));
     } else if (kind == "letters" && w.size() == 7 && colour(4, &a)) {
         if (!DrawLetters(p, number(1), number(2), number(3), a, uint8_t(number(5)), w[6]))
             return RecipeError(line, "letters are A to Z");
