@@ -5,6 +5,7 @@
 #include "archive/system_files.h"
 #include "commands/interpreter.h"
 #include "common/backlog.h"
+#include "common/effect_records.h"
 #include "common/state.h"
 #include "common/state_lock.h"
 #include "media/ambient_slots.h"
@@ -74,12 +75,7 @@ void HighlightOff() {
 // Record 7 shows the item's picture over it; its counter names the item, for the counters bound to it.
 void HighlightItem(const MenuItemRecord& item, int32_t index) {
     EffectRecord& h = Highlight();
-    h.x = item.x;
-    h.y = item.y;
-    h.srcX = item.srcX;
-    h.srcY = item.srcY;
-    h.width = item.width;
-    h.height = item.height;
+    SetPlace(h, item.x, item.y, item.srcX, item.srcY, item.width, item.height);
     h.level = 255;
     h.kind = kKindShown;
     h.rate = index;
@@ -182,12 +178,8 @@ void TitleMenuHover(int32_t x, int32_t y) {
     for (int i = 0; i < kSlotItems; ++i) {
         const MenuItemRecord& item = g_MenuItems[i];
         if (item.conditionValue == 0 || !OnItem(item, x, y)) continue;
-        h.x = item.x - kSlotHighlightInset;
-        h.y = item.y - kSlotHighlightInset;
-        h.width = kSlotHighlightWidth;
-        h.height = kSlotHighlightHeight;
-        h.srcX = kSlotHighlightSrcX;
-        h.srcY = kSlotHighlightSrcY;
+        SetPlace(h, item.x - kSlotHighlightInset, item.y - kSlotHighlightInset, kSlotHighlightSrcX, kSlotHighlightSrcY,
+                 kSlotHighlightWidth, kSlotHighlightHeight);
         h.kind = kKindShown;
         h.rate = i;
         // The date and thumbnail are drawn once when the pointer comes onto the slot.

@@ -104,12 +104,7 @@ const BacklogRecord& BacklogAtCursor() { return g_Backlog[std::clamp(GetBacklogC
 
 void SetHighlight(int32_t x, int32_t y, int32_t width, int32_t height, int32_t srcX, int32_t srcY) {
     EffectRecord& h = ButtonHighlight();
-    h.x = x;
-    h.y = y;
-    h.width = width;
-    h.height = height;
-    h.srcX = srcX;
-    h.srcY = srcY;
+    SetPlace(h, x, y, srcX, srcY, width, height);
     h.level = 255;
     h.kind = kKindShown;
 }

@@ -165,7 +165,9 @@ TEST_F(MenuCommands, EraseButtonReturnsToTheModeBeforeTheViewerAndFadesBackToThe
         EXPECT_EQ(g_TargetScript, 0);
         EXPECT_EQ(g_ActiveEffect, position != 0 ? 2 : 0) << position;
         EXPECT_EQ(g_Effects[2].kind, position != 0 ? kKindTimedCrossFade : 0) << position;
-        if (position != 0) EXPECT_EQ(g_IncomingLayer[0], 77) << "the background picture comes back";
+        if (position != 0) {
+            EXPECT_EQ(g_IncomingLayer[0], 77) << "the background picture comes back";
+        }
     }
     FreeLayers();
 }

@@ -1,6 +1,6 @@
 // The sample game's menus as advengine-headless plays them with sample/play.txt: the title menu, the picture viewer
 // and the load list, to the end. Clicks are taken from the play itself, frames from the statement trace.
-#include "support/fixtures.h"
+#include "support/sample_game.h"
 
 #include <gtest/gtest.h>
 
@@ -13,8 +13,6 @@
 
 namespace {
 
-using fixtures::RunHeadless;
-using fixtures::TempFolder;
 using Rgb = std::array<uint8_t, 3>;
 
 struct Event {
@@ -22,11 +20,9 @@ struct Event {
     std::string kind;
 };
 
-std::string Play() { return std::string(ADVENGINE_SAMPLE_DIR) + "/play.txt"; }
-
 // The play's events from its first right click on: the title menu and after.
 std::vector<Event> MenuEvents() {
-    std::ifstream in(Play());
+    std::ifstream in(fixtures::SampleGameTest::Play());
     std::vector<Event> events;
     bool menus = false;
     for (std::string line; std::getline(in, line);) {
@@ -39,17 +35,8 @@ std::vector<Event> MenuEvents() {
     return events;
 }
 
-// The frame of the first system-script statement starting with `statement` at or after frame `from`; -1 if none.
 int64_t FrameOf(const std::string& trace, const std::string& statement, int64_t from = 0) {
-    std::istringstream lines(trace);
-    for (std::string line; std::getline(lines, line);) {
-        const size_t space = line.find(' ');
-        if (space == std::string::npos || line.compare(space + 1, 4 + statement.size(), "sys " + statement) != 0)
-            continue;
-        const int64_t frame = std::atoll(line.c_str());
-        if (frame >= from) return frame;
-    }
-    return -1;
+    return fixtures::StatementFrame(trace, "sys", statement, 0, from);
 }
 
 bool Near(Rgb got, Rgb want, int slack) {
@@ -58,34 +45,14 @@ bool Near(Rgb got, Rgb want, int slack) {
     return true;
 }
 
-class SampleMenus : public ::testing::Test {
+class SampleMenus : public fixtures::SampleGameTest {
 protected:
     void SetUp() override {
-        const std::string build = std::string(ADVENGINE_BUILD_SAMPLE) + " " + ADVENGINE_SAMPLE_DIR + " " + game_.path();
-        ASSERT_EQ(std::system(build.c_str()), 0);
-        const fixtures::RunResult run = RunHeadless({"--trace", "--input", Play(), "--frames", "4000", game_.path()});
-        ASSERT_EQ(run.exitCode, 0);
-        trace_ = run.err;
-        ASSERT_NE(trace_.find("sys Game_END 1"), std::string::npos) << "the sample plays to its end";
+        fixtures::SampleGameTest::SetUp();
         events_ = MenuEvents();
         // The right click, VIEW, three clicks on the viewer's button and one beside it, PAGE twice, END.
         ASSERT_EQ(events_.size(), 9u);
     }
-    std::vector<fixtures::RgbImage> Frames(const std::vector<int64_t>& frames) {
-        std::vector<std::string> args = {"--input", Play(), "--frames", "4000"};
-        for (size_t i = 0; i < frames.size(); ++i) {
-            args.push_back("--dump");
-            args.push_back(std::to_string(frames[i]) + ":" + game_.File("m" + std::to_string(i) + ".png"));
-        }
-        args.push_back(game_.path());
-        EXPECT_EQ(RunHeadless(args).exitCode, 0);
-        std::vector<fixtures::RgbImage> images;
-        for (size_t i = 0; i < frames.size(); ++i)
-            images.push_back(fixtures::ReadPng(game_.File("m" + std::to_string(i) + ".png")));
-        return images;
-    }
-    TempFolder game_;
-    std::string trace_;
     std::vector<Event> events_;
 };
 

@@ -191,15 +191,19 @@ TEST_F(MenuLayersTest, TheTitleListShowsSlotsAndTheHoveredSlotsThumbnailAndDate)
                      CanvasPixel(g_GlyphMask, 32 * line + r, 32 * c), pixels, 255);
     }
     PartsRect(f, 600, 500, 64, 24, 200 + 64, 560);
-    const uint8_t* titleColour = g_PartsImage + PixelAt(800, 600, 416, 552);
-    for (int s = 0; s < 3; ++s) {
-        const MenuItemRecord& item = g_MenuItems[s];
-        for (int r = 0; r < 32; ++r) BandRow(f, 32 * s + r, 18, titleColour, item.y + r - 1, item.x, 24);
-        const int n = targets[s] + 1;
-        if (n >= 10) PartsRect(f, 16, item.y + 4, 16, 16, 640 + 16 * (n / 10), 584);
-        PartsRect(f, n >= 10 ? 30 : 25, item.y + 4, 16, 16, 640 + 16 * (n % 10), 584);
-    }
-    PartsRectFromAbove(f, 20, 40, 200, 30, 0, 400);
+    // The three slots' titles (18 cells of their band) and numbers (target + 1), and object 0 over them.
+    const auto slotsAndFrame = [&](Frame& frame) {
+        const uint8_t* titleColour = g_PartsImage + PixelAt(800, 600, 416, 552);
+        for (int s = 0; s < 3; ++s) {
+            const MenuItemRecord& item = g_MenuItems[s];
+            for (int r = 0; r < 32; ++r) BandRow(frame, 32 * s + r, 18, titleColour, item.y + r - 1, item.x, 24);
+            const int n = targets[s] + 1;
+            if (n >= 10) PartsRect(frame, 16, item.y + 4, 16, 16, 640 + 16 * (n / 10), 584);
+            PartsRect(frame, n >= 10 ? 30 : 25, item.y + 4, 16, 16, 640 + 16 * (n % 10), 584);
+        }
+        PartsRectFromAbove(frame, 20, 40, 200, 30, 0, 400);
+    };
+    slotsAndFrame(f);
     EXPECT_TRUE(SameFrame(f, g_FrameBuffer));
 
     // Off the slots (record 7's counter 15: the first title item) there is no thumbnail and no date.
@@ -208,14 +212,7 @@ TEST_F(MenuLayersTest, TheTitleListShowsSlotsAndTheHoveredSlotsThumbnailAndDate)
     ComposeFromBase();
     Frame g = base_;
     PartsRect(g, 600, 450, 64, 24, 0, 0);
-    for (int s = 0; s < 3; ++s) {
-        const MenuItemRecord& item = g_MenuItems[s];
-        for (int r = 0; r < 32; ++r) BandRow(g, 32 * s + r, 18, titleColour, item.y + r - 1, item.x, 24);
-        const int n = targets[s] + 1;
-        if (n >= 10) PartsRect(g, 16, item.y + 4, 16, 16, 640 + 16 * (n / 10), 584);
-        PartsRect(g, n >= 10 ? 30 : 25, item.y + 4, 16, 16, 640 + 16 * (n % 10), 584);
-    }
-    PartsRectFromAbove(g, 20, 40, 200, 30, 0, 400);
+    slotsAndFrame(g);
     EXPECT_TRUE(SameFrame(g, g_FrameBuffer));
 }
 
