@@ -216,6 +216,20 @@ TEST_F(MenuInput, TheTitleMenusOtherItemsFadeOutOrTurnThePage) {
     EXPECT_TRUE(AtScript(8));
     EXPECT_TRUE(Played(kDecisionSound));
 
+    // The right-click script leaves the same way once it is bound.
+    g_GameMode = 4;
+    g_Effects[10] = EffectRecord{};
+    HandleRightClick(10, 10);
+    EXPECT_EQ(g_GameMode, 4) << "no binding";
+    g_MenuItems[kRightClickItem].kind = 1;
+    g_MenuItems[kRightClickItem].target = 5;
+    HandleRightClick(10, 10);
+    EXPECT_EQ(g_GameMode, kModeTitleMenuFade);
+    EXPECT_EQ(g_Effects[10].kind, kKindCoverThenFadeOut);
+    EXPECT_TRUE(AtScript(5));
+    EXPECT_EQ(g_SceneNumber, 5);
+    g_MenuItems[kRightClickItem] = MenuItemRecord{};
+
     // The page item clears the items and runs its menu entry.
     folder_.Write("data06.odn", BuildScreenScriptArchive({"$", "%SetMenu(1,1,8,8,0,0,3,40);$"}));
     g_GameMode = 4;

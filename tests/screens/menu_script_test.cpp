@@ -91,6 +91,7 @@ TEST_F(MenuScriptTest, EachStatementWritesItsRecord) {
         {"%SetValue(1,2,3,4,5,6,2,7,9);", &g_MenuObjects[9], {1, 2, 3, 4, 5, 6, 0, 0, 2, 42, 0, 42}},
         {"%SetValue(1,2,3,4,5,6,5,12,10);", &g_MenuObjects[10], {1, 2, 3, 4, 5, 6, 0, 0, 2, 1, 0, 1}},
         {"%RollAnime(5,1,2,30,4,700,6,8,3);", &g_RollRecords[3], {1, 2, 30, 4, 700, 6, 0, 0, 1, 3, 5, 8}},
+        {"%SetAnimeParts(11,12,13,14,0,0,0,0,0,3);", &g_RollRecords[3], {11, 12, 13, 14, 700, 6, 0, 0, 1, 3, 5, 8}},
         {"%SelectAnime(5,1,2,30,4,0,6,8,4);", &g_RollRecords[4], {1, 2, 30, 4, 0, 6, 0, 0, 16, 8, 5, 8}},
         {"%SelectAnime(5,1,2,30,4,900,6,8,6);", &g_RollRecords[6], {1, 2, 30, 4, 900, 6, 0, 0, 16, 1, 5, 8}},
         {"%RollLink(9,1,2,3,4,5);", &g_LinkRecords[5], {1, 0, 2, 3, 0, 0, 0, 0, 2, 0, 4, 0}},
@@ -131,6 +132,7 @@ TEST_F(MenuScriptTest, StatementsNamingAnythingOutsideItsTableAreIgnored) {
         "%LinkExtraMenu(2,5,0,1020,1,1,1,1,1,1);",
         "%LinkExtraMenu(2,1,0,4294967295,1,1,1,1,1,1);",
         "%LinkExtraMenu(2,1,3,0,1,1,1,1,1,1);",
+        "%LinkExtraMenu(3,30,0,0,1,1,1,1,1,1);", // none of the 30 flags is set: the link stays as it was
         "%SetTitleAnime(3,1,1,1,1,1);",
         "%ObjectFrame(1,1,1,1,1,1,1,1,1,32,0);",
         "%ObjectFrame(1,1,1,1,1,1,1,1,1,0,3);",
