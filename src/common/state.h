@@ -6,7 +6,7 @@
 // The game modes, each named once here for every subsystem.
 constexpr int32_t kModeMessage = 0;
 constexpr int32_t kModeMessageAll = 1; // Ctrl skips unread text too
-// The screens laid out by menu scripts (1.110's modes): 2 and 3 the menu-script screen, 4 the title-type menu
+// The screens laid out by menu scripts: 2 and 3 the menu-script screen, 4 the title-type menu
 // with its save slots, 14 and 16 gated by flags, 15 by counters, 17 by unlock flags, 19 after a click on an item,
 // 20 while the title-type menu fades out, 30 and 32 the cross-shaped menus, 31 after a click on one.
 constexpr int32_t kModeMenuScreen = 2;
