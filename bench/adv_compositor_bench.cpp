@@ -1,10 +1,13 @@
-// The adventure compositor on a busy scene, beside memcpy of the bytes the composition reads.
+// The adventure compositor on a busy scene, the title-type menu's save list and a menu of 48 sliding objects, each
+// beside memcpy of the bytes its composition reads.
 #include "archive/system_files.h"
+#include "common/state.h"
 #include "common/state_lock.h"
 #include "render/blend.h"
 #include "render/layers.h"
 #include "scene/adv_compositor.h"
 #include "scene/effects.h"
+#include "scene/menu_state.h"
 #include "screens/window_buttons.h"
 
 #include "against_memcpy.h"
@@ -20,14 +23,33 @@ namespace {
 
 constexpr size_t kWindowRows = 166;
 constexpr int32_t kCells = 130;
+// Destination, source and mask bytes of one pixel of a masked blit.
+constexpr size_t kMaskedPixel = 3 * 3;
 
 // What the busy scene reads: the background cross-fade and the fade overlay (frame and source, whole frame each),
 // the window body (frame, parts, mask over its rows) and every text row of shadow and glyph (colour, mask, frame).
-size_t BytesRead() {
+size_t BusySceneBytes() {
     size_t text = 0;
-    for (int32_t j = 0; j < kCells; ++j) text += size_t(32) * 2 * 3 * 3 * (j % 26 == 25 ? 64 : 32);
+    for (int32_t j = 0; j < kCells; ++j) text += size_t(32) * 2 * kMaskedPixel * (j % 26 == 25 ? 64 : 32);
     return 2 * kFrameBytes + 3 * kWindowRows * 2400 + text + 2 * kFrameBytes;
 }
+
+constexpr int kSlots = 14, kPageItems = 5, kDateCells = 36;
+constexpr int32_t kObjectZeroWidth = 600, kObjectZeroHeight = 40;
+
+// The save list: the slot highlight, the thumbnail (cross-faded), the date cells (33 rows each), the page items,
+// 18 title cells of 32 rows a slot, the slot numbers (tens from slot 10) and object 0 (one row more).
+size_t TitleListBytes() {
+    size_t date = 0;
+    for (int j = 0; j < kDateCells; ++j) date += size_t(33) * kMaskedPixel * (j % 26 == 25 ? 48 : 32);
+    const size_t digits = kSlots + (kSlots - 9);
+    return size_t(440) * 32 * kMaskedPixel + size_t(256) * 192 * 3 * 2 + date +
+           size_t(kPageItems) * 96 * 24 * kMaskedPixel + size_t(kSlots) * 18 * 32 * 32 * kMaskedPixel +
+           digits * 16 * 16 * kMaskedPixel + size_t(kObjectZeroWidth) * (kObjectZeroHeight + 1) * kMaskedPixel;
+}
+
+constexpr int32_t kSlideWidth = 64, kSlideHeight = 32;
+size_t SlidingObjectsBytes() { return size_t(kMenuObjectCount) * kSlideWidth * kSlideHeight * kMaskedPixel; }
 
 void Fill(uint8_t* bytes, size_t count, uint32_t seed) {
     for (size_t i = 0; i < count; ++i) {
@@ -36,15 +58,24 @@ void Fill(uint8_t* bytes, size_t count, uint32_t seed) {
     }
 }
 
-void SetUpBusyScene() {
+bool SetUpLayers() {
     DetectCpuFeatures();
-    if (!AllocateLayers()) return;
+    if (!AllocateLayers()) return false;
     uint32_t seed = 1;
-    for (uint8_t* layer : {g_FrameBuffer, g_BackgroundLayer, g_IncomingLayer, g_PartsImage, g_PartsMask})
+    for (uint8_t* layer : {g_FrameBuffer, g_BackgroundLayer, g_IncomingLayer, g_PartsImage, g_PartsMask,
+                           g_ScratchLayer, g_MenuPartsImage})
         Fill(layer, kFrameBytes, seed++);
     Fill(g_GlyphCanvas, kGlyphPlaneBytes, seed++);
     Fill(g_GlyphMask, kGlyphPlaneBytes, seed++);
     std::memset(g_Effects, 0, sizeof g_Effects);
+    std::memset(g_MenuItems, 0, sizeof g_MenuItems);
+    std::memset(g_MenuObjects, 0, sizeof g_MenuObjects);
+    std::memset(g_WindowLayout, 0, sizeof g_WindowLayout);
+    return true;
+}
+
+void SetUpBusyScene() {
+    g_GameMode = 0;
     g_Effects[1] = EffectRecord{0, 0, 0, 0, 0, 0, 128, 0, kKindFadeIn, 0};
     g_Effects[5] = EffectRecord{0, 0, 0, 0, 0, int32_t(kWindowRows), 255, 0, kKindShown, 0};
     g_Effects[16].kind = kKindShown;
@@ -55,31 +86,82 @@ void SetUpBusyScene() {
     g_Effects[10] = EffectRecord{0, 0, 0, 0, 0, 0, 100, 0, kKindFadeIn, 0};
 }
 
-void BM_ComposeBusyScene(benchmark::State& state) {
-    SetUpBusyScene();
+// Fourteen saved slots with their titles and numbers, the third hovered, five page items and the list's frame.
+void SetUpTitleList() {
+    g_GameMode = kModeTitleMenu;
+    g_Effects[9].kind = 1;
+    for (int s = 0; s < kSlots; ++s) g_MenuItems[s] = MenuItemRecord{60, 30 + 36 * s, 435, 20, 0, 0, 400, 0, 1, s, 0, 1};
+    for (int i = 0; i < kPageItems; ++i)
+        g_MenuItems[15 + i] = MenuItemRecord{600 + 40 * (i % 2), 440 + 28 * i, 96, 24, 0, 340, 0, 0, 2, 3, 0, 0};
+    g_MenuObjects[0] = PartRecord{100, 550, kObjectZeroWidth, kObjectZeroHeight, 0, 400, 0, 0, 1, 0, 0, 0};
+    g_Effects[7] = EffectRecord{56, 98, 240, 520, 440, 32, 255, 2, 1, 2};
+    g_Effects[6].height = kDateCells;
+}
+
+// Every menu object drifting in, held by its delay so that each frame draws and steps all 48.
+void SetUpSlidingObjects() {
+    g_GameMode = kModeMenuScreen;
+    g_Effects[9].kind = 1;
+    for (int i = 0; i < kMenuObjectCount; ++i) {
+        g_MenuObjects[i] =
+            PartRecord{16 + 96 * (i % 8), 20 + 90 * (i / 8), kSlideWidth, kSlideHeight, 0, 64 * (i % 6), 0, 0, 4, 0, 0, 4};
+        g_ObjectMoves[i] = g_MenuObjects[i];
+        g_ObjectMoves[i].x += 20;
+        g_ObjectMoves[i].value = 1 << 30;
+        g_ObjectMoves[i].secondValue = 255;
+    }
+}
+
+struct Scene {
+    const char* step;
+    const char* baseline;
+    void (*setUp)();
+    size_t (*bytes)();
+    const char* description;
+    const char* goal;
+};
+const Scene kScenes[] = {
+    {"BM_ComposeBusyScene", "BM_MemcpyBusyScene", SetUpBusyScene, BusySceneBytes,
+     "Busy scene (background cross-fade, window, 130 text cells with shadow, fade overlay)", "3000"},
+    {"BM_ComposeTitleList", "BM_MemcpyTitleList", SetUpTitleList, TitleListBytes,
+     "Title-type menu (14 slots with titles and numbers, the hovered slot's thumbnail and date, page items)", "1000"},
+    {"BM_Compose48SlidingObjects", "BM_Memcpy48SlidingObjects", SetUpSlidingObjects, SlidingObjectsBytes,
+     "Menu of 48 sliding objects of 64 x 32 (drawn and stepped every frame)", "1000"},
+};
+
+void ComposeScene(benchmark::State& state, const Scene* scene) {
+    if (!SetUpLayers()) {
+        state.SkipWithError("no layers");
+        return;
+    }
+    scene->setUp();
     for (auto _ : state) {
         StateLockGuard hold;
         ComposeAdvFrame();
         benchmark::ClobberMemory();
     }
-    state.SetBytesProcessed(int64_t(state.iterations()) * int64_t(BytesRead()));
+    state.SetBytesProcessed(int64_t(state.iterations()) * int64_t(scene->bytes()));
 }
 
-void BM_MemcpyOfTheBytesRead(benchmark::State& state) { CopyTheBytesRead(state, BytesRead()); }
+void CopySceneBytes(benchmark::State& state, const Scene* scene) { CopyTheBytesRead(state, scene->bytes()); }
 
 } // namespace
 
 int main(int argc, char** argv) {
-    benchmark::RegisterBenchmark("BM_ComposeBusyScene", BM_ComposeBusyScene)->Unit(benchmark::kMicrosecond);
-    benchmark::RegisterBenchmark("BM_MemcpyOfTheBytesRead", BM_MemcpyOfTheBytesRead)->Unit(benchmark::kMicrosecond);
+    for (const Scene& scene : kScenes) {
+        benchmark::RegisterBenchmark(scene.step, ComposeScene, &scene)->Unit(benchmark::kMicrosecond);
+        benchmark::RegisterBenchmark(scene.baseline, CopySceneBytes, &scene)->Unit(benchmark::kMicrosecond);
+    }
     benchmark::Initialize(&argc, argv);
     if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
-    AgainstMemcpyReporter reporter("BM_ComposeBusyScene");
-    benchmark::RunSpecifiedBenchmarks(&reporter);
-    std::printf("\nBusy scene (background cross-fade, window, %d text cells with shadow, fade overlay), %zu bytes "
-                "read a frame; goal: under 3000 us a frame on one core\n",
-                kCells, BytesRead());
-    reporter.PrintTable("ComposeAdvFrame");
+    for (const Scene& scene : kScenes) {
+        AgainstMemcpyReporter reporter(scene.step);
+        benchmark::RunSpecifiedBenchmarks(&reporter, std::string("^(") + scene.step + "|" + scene.baseline + ")$");
+        std::printf("\n%s, %zu bytes read a frame; goal: under %s us a frame on one core\n", scene.description,
+                    scene.bytes(), scene.goal);
+        reporter.PrintTable("ComposeAdvFrame");
+        std::printf("\n");
+    }
     benchmark::Shutdown();
     FreeLayers();
     return 0;

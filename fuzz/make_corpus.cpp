@@ -1,6 +1,7 @@
 // make-fuzz-corpus: writes the fuzz targets' seed inputs with the project's own writers, into FOLDER/<target>/.
 #include "lib/archive_writer.h"
 #include "lib/picture.h"
+#include "lib/save_slot_writer.h"
 #include "lib/screen_script_writer.h"
 #include "lib/sjis.h"
 #include "lib/sound_archive_writer.h"
@@ -9,6 +10,7 @@
 #include "lib/system_files_writer.h"
 #include "lib/system_ini_writer.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <filesystem>
 #include <string>
@@ -198,6 +200,31 @@ void SystemFileSeeds(const fs::path& folder) {
         SystemFiles(Bytes(options.begin(), options.begin() + 40), Bytes(full.begin(), full.begin() + 300)));
     Put(folder, "options_without_colour", SystemFiles(Bytes(options.begin(), options.begin() + 70), {}));
     Put(folder, "nothing", {});
+// Unscrambled screen-script archives: menu entries with every kind of statement, blocks and a save's fields.
+void ScreenScriptSeeds(const fs::path& folder) {
+    const std::vector<std::string> menus = {
+        "%LoadFile(0,1);%SetMenu(10,20,64,24,0,0,3,0);%SetMenu_Flg(1,2,3,4,5,6,7,1,9);"
+        "%SetMenu_Cnt(1,2,3,4,5,6,7,2,10,5);%SetPageButton(1,2,3,4,5,6,7,15);%SetExtraMenu(1,2,3,4,5,6,7,11,2,900);"
+        "%SetValue(1,2,3,4,5,6,2,7,9);%SetObject(1,2,8,4,5,6,7);%SetObjectEx(1,2,3,4,5,6,8,99);$",
+        "%IfCounter(0,5,3);%SetRbutton(4);%else;%IfFlag(1,0);%SetSkip(2);%endif;%endif;"
+        "%IfLCounter(0,0,1);%LineSprite(0,0,799,479,1,2,3);%else;%LineSpriteEx(0,0,7,0,1,1,1);%endif;"
+        "%IfOmake(1,2,0);$%endif;",
+        "%RollAnime(5,1,2,30,4,700,6,8,3);%SelectAnime(5,1,2,30,4,0,6,8,4);%SetAnimeParts(1,2,3,4,0,0,0,0,0,3);"
+        "%RollLink(9,1,2,3,4,5);%LinkPopUp(6,1,2,3,4,5,6);%LinkExtraMenu(7,5,1,10,100,200,30,40,8,9);"
+        "%SetAnimeObject(100,200,64,40,48,96,10,30,0,10);%WriteObject(792,300,16,4,100,50,3);"
+        "%SetTitleAnime(2,40,3,50,32,9);%ObjectFrame(1,2,3,4,5,6,7,8,9,31,2);$",
+        "%SetFrame(1,2,3,4,5,6,7,9);%SetFile(11,12,10);%Anime_SetFrame(1,2,3,4,5,6,7,8,9);%QuickLoadMenu(4);"
+        "%SetLoadMenu(40,120,3,2);%SetMovieModeMenu(1,2,3,4,5,6,12,7);%SetSymtemMenu(1,2,3,4,5,6,13);"
+        "%SetMovieModeAutoMatic(1,2,3,4,5,6,7,8,9,14);",
+    };
+    std::vector<Bytes> entries;
+    for (const std::string& menu : menus) entries.emplace_back(menu.begin(), menu.end());
+    Put(folder, "menu_entries", BuildIndexedArchive(entries, OffsetBase::IndexEnd));
+    SaveSlotContents save;
+    const uint16_t time[8] = {2024, 12, 2, 31, 23, 59, 59, 0};
+    std::copy(std::begin(time), std::end(time), save.time);
+    save.title = Sjis("丘の上で");
+    Put(folder, "save_slot", BuildSaveSlotFile(save));
 }
 
 } // namespace
@@ -215,5 +242,6 @@ int main(int argc, char** argv) {
     SoundArchiveSeeds(root / "fuzz_sound_archive");
     SceneFileSeeds(root / "fuzz_scene_files");
     SystemFileSeeds(root / "fuzz_system_files");
+    ScreenScriptSeeds(root / "fuzz_screen_script");
     return g_Failed ? 1 : 0;
 }

@@ -1,6 +1,7 @@
 // build-sample-game: turns sample/ (UTF-8 sources) into a game folder the engine runs.
 #include "lib/archive_writer.h"
 #include "lib/picture.h"
+#include "lib/save_slot_writer.h"
 #include "lib/screen_script_writer.h"
 #include "lib/sjis.h"
 #include "lib/sound_archive_writer.h"
@@ -175,6 +176,8 @@ bool ApplyCommand(const std::vector<std::string>& w, Picture* p, int line) {
         DrawRect(p, number(1), number(2), number(3), number(4), a, uint8_t(number(6)), number(7));
     } else if (kind == "ramp" && w.size() == 2) {
         if (!FillRamp(p, w[1])) return RecipeError(line, "unknown ramp " + w[1]);
+    } else if (kind == "digits" && w.size() == 7 && colour(5, &a)) {
+        DrawDigitCells(p, number(1), number(2), number(3), number(4), a, uint8_t(number(6)));
     } else if (kind == "letters" && w.size() == 7 && colour(4, &a)) {
         if (!DrawLetters(p, number(1), number(2), number(3), a, uint8_t(number(5)), w[6]))
             return RecipeError(line, "letters are A to Z");
@@ -312,6 +315,70 @@ bool WriteNameLists(const fs::path& sample, const fs::path& out) {
     return true;
 }
 
+// A thumbnail as the save menu shows it: 256 x 192 pixels taken from every third pixel of the screen-sized
+// picture, from its bottom row and column 16 on.
+Bytes ThumbnailOf(const Picture& picture) {
+    Bytes thumbnail(size_t(256) * 192 * 3);
+    for (int32_t i = 0; i < 192; ++i)
+        for (int32_t j = 0; j < 256; ++j)
+            for (int32_t c = 0; c < 3; ++c)
+                thumbnail[(size_t(i) * 256 + size_t(j)) * 3 + size_t(c)] =
+                    picture.colour[(size_t(3 * i) * size_t(picture.width) + size_t(3 * j + 16)) * 3 + size_t(c)];
+    return thumbnail;
+}
+
+// saves.txt: "save SLOT YYYY-MM-DDTHH:MM:SS TITLE" and an indented "thumbnail ARCHIVE ENTRY" of a recipe picture.
+bool WriteSaves(const fs::path& path, const std::vector<PictureRecipe>& pictures, const fs::path& out) {
+    std::string text;
+    if (!ReadText(path, &text)) return true; // a sample without saves
+    std::istringstream lines(text);
+    struct Save {
+        int slot;
+        SaveSlotContents contents;
+    };
+    std::vector<Save> saves;
+    for (std::string row; std::getline(lines, row);) {
+        if (size_t hash = row.find('#'); hash != std::string::npos) row.resize(hash);
+        std::istringstream words(row);
+        std::string kind;
+        if (!(words >> kind)) continue;
+        if (kind == "save") {
+            Save save{};
+            std::string when, title;
+            int year = 0, month = 0, day = 0, hour = 0, minute = 0, second = 0;
+            if (!(words >> save.slot >> when >> title) ||
+                std::sscanf(when.c_str(), "%d-%d-%dT%d:%d:%d", &year, &month, &day, &hour, &minute, &second) != 6 ||
+                save.slot < 0 || save.slot > 99)
+                return Fail("saves.txt: save SLOT YYYY-MM-DDTHH:MM:SS TITLE");
+            const int fields[8] = {year, month, 0, day, hour, minute, second, 0};
+            for (int i = 0; i < 8; ++i) save.contents.time[i] = uint16_t(fields[i]);
+            if (!Utf8ToSjis(title, &save.contents.title)) return Fail("saves.txt: the title must be Shift-JIS text");
+            saves.push_back(save);
+        } else if (kind == "thumbnail" && !saves.empty()) {
+            std::string archive;
+            int entry = -1;
+            words >> archive >> entry;
+            const PictureRecipe* found = nullptr;
+            for (const PictureRecipe& r : pictures)
+                if (r.archive->name == archive && r.entry == entry) found = &r;
+            if (found == nullptr || found->picture.width != 800 || found->picture.height != 600)
+                return Fail("saves.txt: no screen-sized picture " + archive + " " + std::to_string(entry));
+            saves.back().contents.thumbnail = ThumbnailOf(found->picture);
+        } else {
+            return Fail("saves.txt: cannot read \"" + kind + "\"");
+        }
+    }
+    std::error_code ec;
+    fs::create_directories(out / "data", ec);
+    for (const Save& save : saves) {
+        char name[32];
+        std::snprintf(name, sizeof name, "save%02d.odn", save.slot);
+        if (!WriteBytesToFile((out / "data" / name).string(), BuildSaveSlotFile(save.contents)))
+            return Fail(std::string("cannot write data/") + name);
+    }
+    return true;
+}
+
 bool Build(const fs::path& sample, const fs::path& out) {
     std::map<std::string, std::string> manifest;
     if (!ReadManifest(sample / "game.txt", &manifest)) return false;
@@ -336,7 +403,7 @@ bool Build(const fs::path& sample, const fs::path& out) {
     std::vector<PictureRecipe> pictures;
     return ReadPictureRecipes(sample / "pictures.txt", &pictures) && WritePictureArchives(pictures, out) &&
            WriteSoundArchives(sample / "sounds.txt", out) && WriteScreenScripts(sample / "screen", out) &&
-           WriteNameLists(sample, out);
+           WriteNameLists(sample, out) && WriteSaves(sample / "saves.txt", pictures, out);
 }
 
 } // namespace

@@ -1,6 +1,7 @@
 #include "app/engine_tables.h"
 
 #include "app/menu_commands.h"
+#include "app/menu_input.h"
 #include "app/mouse_input.h"
 #include "common/state.h"
 #include "render/render_thread.h"
@@ -20,6 +21,7 @@
 
 void FillEngineTables() {
     RegisterMessageMouseModes();
+    RegisterMenuMouseModes();
 
     // Every mode below the option screen is the adventure scene; the save menu draws the modes nobody else does.
     SetModeCompositor(kModeMessage, kModeOptionScreen - 1, &ComposeAdvFrame);

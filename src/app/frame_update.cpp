@@ -31,7 +31,6 @@
 
 namespace {
 
-constexpr int32_t kMenuObjectCount = 48;
 // g_MovieFlags: the movie's end time in record 14 ends the wait; with kMovieClickEnds a click or Enter does too.
 constexpr int32_t kMovieWaitsForEnd = 0x4;
 constexpr int32_t kMovieClickEnds = 0x8;

@@ -4,6 +4,7 @@
 #include "app/frame_update.h"
 #include "app/menu_commands.h"
 #include "app/winmain.h"
+#include "archive/save_slots.h"
 #include "archive/system_files.h"
 #include "commands/cmd_flow.h"
 #include "commands/cmd_menu.h"
@@ -54,7 +55,6 @@ constexpr uint32_t kCommandOptions = 40062;
 constexpr uint32_t kCommandSave = 40066;
 constexpr uint32_t kCommandLoad = 40067;
 constexpr uint32_t kCommandTitle = 40048;
-constexpr const char* kQuickSavePath = "data\\save99.odn";
 
 // Fixed places of the 800 x 600 layout.
 struct Area {
@@ -104,12 +104,7 @@ const BacklogRecord& BacklogAtCursor() { return g_Backlog[std::clamp(GetBacklogC
 
 void SetHighlight(int32_t x, int32_t y, int32_t width, int32_t height, int32_t srcX, int32_t srcY) {
     EffectRecord& h = ButtonHighlight();
-    h.x = x;
-    h.y = y;
-    h.width = width;
-    h.height = height;
-    h.srcX = srcX;
-    h.srcY = srcY;
+    SetPlace(h, x, y, srcX, srcY, width, height);
     h.level = 255;
     h.kind = kKindShown;
 }
@@ -299,16 +294,6 @@ void MessageLeftClick(int32_t x, int32_t y) {
         ClickWhileWaiting(x, y);
 }
 
-// The first right click leaves skip and auto; without them, it hides a waiting message's window.
-void MessageRightClick(int32_t, int32_t) {
-    if (g_SkipActive != 0 || g_AutoActive != 0) {
-        g_SkipActive = 0;
-        g_AutoActive = 0;
-        return;
-    }
-    if (g_ClickWait != 0 && WindowShown()) HideWindow(g_GameMode);
-}
-
 // --- The other modes this module keeps ---
 
 void ShowWindowAgain(int32_t, int32_t) { g_GameMode = g_PrevGameMode; }
@@ -424,9 +409,21 @@ void TimedWaitClick(int32_t, int32_t) {
 
 } // namespace
 
+int32_t g_LastHoveredItem = -1;
+
+// The first right click leaves skip and auto; without them, it hides a waiting message's window.
+void MessageModeRightClick(int32_t, int32_t) {
+    if (g_SkipActive != 0 || g_AutoActive != 0) {
+        g_SkipActive = 0;
+        g_AutoActive = 0;
+        return;
+    }
+    if (g_ClickWait != 0 && WindowShown()) HideWindow(g_GameMode);
+}
+
 void RegisterMessageMouseModes() {
-    RegisterMouseMode(kModeMessage, {MessageHover, MessageLeftClick, MessageRightClick, false});
-    RegisterMouseMode(kModeMessageAll, {MessageHover, MessageLeftClick, MessageRightClick, false});
+    RegisterMouseMode(kModeMessage, {MessageHover, MessageLeftClick, MessageModeRightClick, false});
+    RegisterMouseMode(kModeMessageAll, {MessageHover, MessageLeftClick, MessageModeRightClick, false});
     RegisterMouseMode(kModeWindowHidden, {nullptr, ShowWindowAgain, ShowWindowAgain, false});
     RegisterMouseMode(kModeBacklogView, {BacklogHover, BacklogLeftClick, BacklogRightClick, false});
     RegisterMouseMode(kModeAfterSwitch, {nullptr, AfterSwitchClick, nullptr, false});

@@ -7,3 +7,6 @@ constexpr uint8_t ScriptArchiveKey(uint32_t offset) { return uint8_t((offset * 0
 
 // System.ini: both scrambled strings use this one byte.
 constexpr uint8_t kSystemIniKey = 0x39;
+
+// Save files: mask A scrambles the mode, flag, title and scene bytes.
+constexpr uint8_t kSaveMaskA = 0x6B;

@@ -50,15 +50,6 @@ void StartTimed(EffectRecord& record, int32_t speed) {
 
 int32_t Wrap(int64_t value) { return int32_t(uint32_t(uint64_t(value))); }
 
-void SetPlace(EffectRecord& record, int32_t x, int32_t y, int32_t srcX, int32_t srcY, int32_t width, int32_t height) {
-    record.x = x;
-    record.y = y;
-    record.srcX = srcX;
-    record.srcY = srcY;
-    record.width = width;
-    record.height = height;
-}
-
 // Motions and instant placements: skipping, Ctrl or the effects-off option put a picture in place at once.
 bool PlacedAtOnce() { return g_EffectsOff != 0 || platform::IsCtrlDown() || g_SkipActive != 0; }
 

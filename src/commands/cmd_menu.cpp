@@ -1,7 +1,10 @@
 #include "commands/cmd_menu.h"
 
+#include "archive/image_archive.h"
+#include "common/rand15.h"
 #include "common/state.h"
 #include "common/state_lock.h"
+#include "render/layers.h"
 #include "scene/choice_state.h"
 #include "scene/effects.h"
 #include "screens/menu_script.h"
@@ -16,6 +19,24 @@ void ClearMenuTables() {
     std::memset(g_MenuItems, 0, sizeof g_MenuItems);
     std::memset(g_MenuObjects, 0, sizeof g_MenuObjects);
 }
+
+// The menu entry runs with the tables as the mode leaves them; records 9 and 11 keep `rerun`, the entry a
+// restored game runs again.
+void OpenMenu(int32_t entry, int32_t rerun) {
+    StateLockGuard hold;
+    if (g_GameMode == kModeTempMovieMenu) {
+        // The movie menu keeps its first item and object (the movie's own frame and button).
+        std::memset(&g_MenuItems[1], 0, sizeof g_MenuItems - sizeof g_MenuItems[0]);
+        std::memset(&g_MenuObjects[1], 0, sizeof g_MenuObjects - sizeof g_MenuObjects[0]);
+    } else {
+        HoverHighlightOff();
+    }
+    g_Effects[9].param = rerun;
+    g_Effects[11].param = rerun;
+    RunMenuScript(entry, 0);
+}
+
+constexpr int32_t kViewerFadeRate = 4500;
 
 } // namespace
 
@@ -61,5 +82,45 @@ int32_t Cmd_ResetMenu(CommandArguments&) {
     StateLockGuard hold;
     HoverHighlightOff();
     ClearMenuTables();
+    return kCommandContinue;
+}
+
+int32_t Cmd_SetMenu(CommandArguments& args) {
+    OpenMenu(args.a[0], args.a[0]);
+    return kCommandStop;
+}
+
+int32_t Cmd_SetRandMenu(CommandArguments& args) {
+    const int64_t first = args.a[0], last = args.a[1];
+    // The last entry comes out only when the generator gives its largest value.
+    const int64_t entry = first + int64_t(Rand15()) * (last - first) / kRand15Max;
+    OpenMenu(Saturate32(entry), args.a[0]);
+    return kCommandStop;
+}
+
+int32_t Cmd_SetButton(CommandArguments& args) {
+    std::memset(g_Buttons, 0, sizeof g_Buttons);
+    for (int i = 0; i < kButtonCount && i < kArgIntSlots && args.a[i] != 0; ++i) g_Buttons[i].picture = args.a[i];
+    g_TargetScript = 0;
+    return kCommandContinue;
+}
+
+int32_t Cmd_EraseButton(CommandArguments&) {
+    StateLockGuard hold;
+    std::memset(g_Buttons, 0, sizeof g_Buttons);
+    EffectRecord& viewerButton = g_Effects[13];
+    g_GameMode = viewerButton.param;
+    viewerButton.kind = 0;
+    if (g_TargetScript != 0) {
+        // A picture of the list is up: back to the scene's background by the viewer's own cross-fade.
+        ReadScreenImage(g_IncomingLayer, 0, g_BackgroundPicture);
+        EffectRecord& change = g_Effects[2];
+        change.kind = kKindTimedCrossFade;
+        change.level = 0;
+        change.rate = kViewerFadeRate;
+        StartEffectClock();
+        g_ActiveEffect = 2;
+        g_TargetScript = 0;
+    }
     return kCommandContinue;
 }

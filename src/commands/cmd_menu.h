@@ -6,3 +6,7 @@
 
 int32_t Cmd_SetMode(CommandArguments& args);
 int32_t Cmd_ResetMenu(CommandArguments& args);
+int32_t Cmd_SetMenu(CommandArguments& args);
+int32_t Cmd_SetRandMenu(CommandArguments& args);
+int32_t Cmd_SetButton(CommandArguments& args);
+int32_t Cmd_EraseButton(CommandArguments& args);

@@ -16,3 +16,9 @@ int32_t Cmd_SetBuffer(CommandArguments& args) {
     g_PartsPictureLoaded = ReadPictureWithAlpha(picture, g_PartsImage, g_PartsMask, kFrameWidth, kFrameHeight);
     return kCommandContinue;
 }
+
+int32_t Cmd_StartObjectAnime(CommandArguments&) {
+    // The compositor draws the title animations the menu scripts placed while record 29 is on.
+    g_Effects[29].kind = 1;
+    return kCommandStop;
+}

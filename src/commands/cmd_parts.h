@@ -5,3 +5,4 @@
 #include <cstdint>
 
 int32_t Cmd_SetBuffer(CommandArguments& args);
+int32_t Cmd_StartObjectAnime(CommandArguments& args);

@@ -76,26 +76,16 @@ void DropWindowExtras() {
     g_WindowPictureRecord.param = 0;
 }
 
-void SetRectangle(EffectRecord& record, int32_t x, int32_t y, int32_t srcX, int32_t srcY, int32_t width,
-                  int32_t height) {
-    record.x = x;
-    record.y = y;
-    record.srcX = srcX;
-    record.srcY = srcY;
-    record.width = width;
-    record.height = height;
-}
-
 void SetOrnament(int32_t x, int32_t srcX, int32_t width, int32_t style) {
     EffectRecord& ornament = Record(kOrnamentRecord);
-    SetRectangle(ornament, StyleX(x), StyleY(353), srcX, 183, width, 24);
+    SetPlace(ornament, StyleX(x), StyleY(353), srcX, 183, width, 24);
     ornament.param = style;
     ornament.kind = kKindShown;
 }
 
 void SetModeToggle(int32_t x) {
     EffectRecord& toggle = g_SavedWindowGeometry;
-    SetRectangle(toggle, StyleX(x), StyleY(353), 378, 183, 24, 24);
+    SetPlace(toggle, StyleX(x), StyleY(353), 378, 183, 24, 24);
     toggle.level = 0;
     toggle.kind = kKindShown;
     if (g_WindowModeFlag != 0) toggle.rate = 30;
@@ -103,7 +93,7 @@ void SetModeToggle(int32_t x) {
 
 void SetQuickSaveNotice() {
     EffectRecord& notice = Record(kNoticeRecord);
-    SetRectangle(notice, 670, 479, 0, 270, 128, 22);
+    SetPlace(notice, 670, 479, 0, 270, 128, 22);
     notice.kind = kKindShown;
 }
 
@@ -113,7 +103,7 @@ void DisableQuickButtons() {
 
 void SetFlowchartStrip(int32_t value) {
     EffectRecord& strip = Record(kStripRecord);
-    SetRectangle(strip, 416, 576, 469, 174, 72, 18);
+    SetPlace(strip, 416, 576, 469, 174, 72, 18);
     strip.param = value;
     strip.kind = kKindShown;
     Record(kWindowRecord).srcX = value;
@@ -176,7 +166,7 @@ void ReadWindowPicture(int32_t picture) {
 }
 
 void TakeWindowRectangle(EffectRecord& record, const WindowButton& window) {
-    SetRectangle(record, window.x, window.y, window.srcX, window.srcY, window.width, window.height);
+    SetPlace(record, window.x, window.y, window.srcX, window.srcY, window.width, window.height);
 }
 
 // The window, its text, plate and notices closed at once, with the layout and the script's text origin.

@@ -1,5 +1,7 @@
 #include "common/backlog.h"
 
+#include <algorithm>
+
 #include "common/state_lock.h"
 
 BacklogRecord g_Backlog[kBacklogRecordCount];
@@ -14,9 +16,10 @@ int32_t SetBacklogCursor(int32_t n) {
 
 void ResetBacklogCursor() { g_BacklogCursor = 0; }
 
-void PushBacklog() {
+void PushBacklog(int32_t highest) {
     StateLockGuard hold;
-    for (int index = kBacklogHistoryCount - 1; index >= 0; --index) g_Backlog[index + 1] = g_Backlog[index];
+    for (int index = std::min<int32_t>(highest, kBacklogHistoryCount - 1); index >= 0; --index)
+        g_Backlog[index + 1] = g_Backlog[index];
     g_Backlog[0] = BacklogRecord{};
 }
 

@@ -28,8 +28,8 @@ int32_t GetBacklogCursor();
 int32_t SetBacklogCursor(int32_t n);
 void ResetBacklogCursor();
 
-// Ends the current message's page: records 0..63 move up one place (record 64's message is lost), then record 0
-// is cleared; records 65 to 69 stay. Takes the state lock.
-void PushBacklog();
+// Ends the current message's page: records 0..highest (0..63 unless told) move up one place (the message of the
+// record above them is lost), then record 0 is cleared; records 65 to 69 stay. Takes the state lock.
+void PushBacklog(int32_t highest = kBacklogHistoryCount - 1);
 // Clears all 70 records (a game reset, a load). Takes the state lock.
 void ClearBacklog();

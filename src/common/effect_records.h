@@ -6,6 +6,16 @@
 
 constexpr int kEffectRecordCount = 64;
 extern EffectRecord g_Effects[kEffectRecordCount];
+// Puts a record at a place with a source cell and a size.
+inline void SetPlace(EffectRecord& record, int32_t x, int32_t y, int32_t srcX, int32_t srcY, int32_t width,
+                     int32_t height) {
+    record.x = x;
+    record.y = y;
+    record.srcX = srcX;
+    record.srcY = srcY;
+    record.width = width;
+    record.height = height;
+}
 // Copies a record's place and size (x, y, width, height, source x, source y), as the staged changes do.
 inline void TakePlace(EffectRecord& to, const EffectRecord& from) {
     to.x = from.x;

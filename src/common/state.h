@@ -6,6 +6,21 @@
 // The game modes, each named once here for every subsystem.
 constexpr int32_t kModeMessage = 0;
 constexpr int32_t kModeMessageAll = 1; // Ctrl skips unread text too
+// The screens laid out by menu scripts: 2 and 3 the menu-script screen, 4 the title-type menu
+// with its save slots, 14 and 16 gated by flags, 15 by counters, 17 by unlock flags, 19 after a click on an item,
+// 20 while the title-type menu fades out, 30 and 32 the cross-shaped menus, 31 after a click on one.
+constexpr int32_t kModeMenuScreen = 2;
+constexpr int32_t kModeMenuScreenAll = 3;
+constexpr int32_t kModeTitleMenu = 4;
+constexpr int32_t kModeFlagMenu = 14;
+constexpr int32_t kModeCounterMenu = 15;
+constexpr int32_t kModeFlagMenuAll = 16;
+constexpr int32_t kModeUnlockMenu = 17;
+constexpr int32_t kModeMenuChosen = 19;
+constexpr int32_t kModeTitleMenuFade = 20;
+constexpr int32_t kModeCrossMenu = 30;
+constexpr int32_t kModeCrossMenuChosen = 31;
+constexpr int32_t kModeCrossMenuAll = 32;
 constexpr int32_t kModeWindowHidden = 5;
 constexpr int32_t kModeBacklogView = 6;
 constexpr int32_t kModeAfterReset = 7;
@@ -21,6 +36,8 @@ constexpr int32_t kModeWindowedMovie = 25;
 constexpr int32_t kModeTimedWait = 27;
 constexpr int32_t kModeSingleButton = 28;
 constexpr int32_t kModeTempMovieMenu = 40;
+constexpr int32_t kModeTempMovieMenuAll = 41;
+constexpr int32_t kModeMovieMenu = 42;
 constexpr int32_t kModeSlideInItems = 43;
 constexpr int32_t kModeOptionScreen = 50;
 constexpr int32_t kModeSaveMenu = 51;

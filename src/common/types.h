@@ -1,5 +1,6 @@
 // Records shared by every subsystem: effect records, script statements and the frame geometry.
 #pragma once
+#include <algorithm>
 #include <cstddef>
 #include <cstdint>
 
@@ -8,6 +9,9 @@ constexpr int32_t kFrameHeight = 600;
 constexpr size_t kFrameBytes = size_t(kFrameWidth) * kFrameHeight * 3;
 // A layer: 800 x 600 pixels of blue, green, red, rows bottom-up, plus 8 spare bytes for the kernels' last step.
 constexpr size_t kLayerBytes = kFrameBytes + 8;
+
+// Record arithmetic is done in 64 bits; a result that leaves the 32-bit field stops at its end.
+constexpr int32_t Saturate32(int64_t value) { return int32_t(std::clamp<int64_t>(value, INT32_MIN, INT32_MAX)); }
 
 // One timed-change record; the first six fields change role by record.
 struct EffectRecord {

@@ -8,3 +8,5 @@ uint32_t GetAmbientSlotPosition(int32_t) { return 0; }
 bool ClearAmbientSlotBusy(int32_t) { return true; }
 // Stub until the ambient-sound issue: no slot ever holds a sound, so none is restarted.
 bool ServiceAmbientSlots() { return true; }
+// Stub until the ambient-sound issue: no slot ever holds a sound, so none is paused or resumed.
+bool PauseResumeAmbientSlots(int32_t) { return true; }

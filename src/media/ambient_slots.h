@@ -8,3 +8,5 @@ uint32_t GetAmbientSlotPosition(int32_t slot);
 bool ClearAmbientSlotBusy(int32_t slot);
 // Restarts every slot that has stopped playing, once per logic frame of a temporary-movie scene.
 bool ServiceAmbientSlots();
+// Pauses (0) or resumes (1) the slots while a screen covers the movie scene.
+bool PauseResumeAmbientSlots(int32_t resume);

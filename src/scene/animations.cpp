@@ -10,3 +10,7 @@ bool GetAnimationLastFrame(int32_t, EffectRecord*) { return true; }
 bool AdvanceAnimation(EffectRecord*, int32_t, uint8_t*, uint8_t*) { return true; }
 // Stub until the animations issue: no slot is ever filled, so none has a frame to show.
 bool UpdateAnimationSlots() { return true; }
+// Stub until the animations issue: sprite animations keep no frames yet.
+bool SetAnimationFrame(int32_t, int32_t, int32_t, int32_t, int32_t, int32_t, int32_t, int32_t, int32_t, int32_t) {
+    return true;
+}

@@ -23,7 +23,16 @@ struct AnimationSlot {
 static_assert(sizeof(AnimationSlot) == 1176);
 
 constexpr int kAnimationSlotCount = 5;
+constexpr int kAnimationSlotFrames = 32;
 extern AnimationSlot g_AnimationSlots[kAnimationSlotCount];
+
+// The sprite animations of the character slots: three, of up to 128 frames each.
+constexpr int kSpriteAnimationCount = 3;
+constexpr int kSpriteAnimationFrames = 128;
+// Frame `frame` of sprite animation `slot`: its picture, how many ticks it shows and its place (x, y), source
+// (srcX, srcY) and size.
+bool SetAnimationFrame(int32_t slot, int32_t picture, int32_t frame, int32_t ticksPerFrame, int32_t x, int32_t y,
+                       int32_t srcX, int32_t srcY, int32_t width, int32_t height);
 
 struct EffectRecord;
 // Puts the record of sprite animation `slot` on the animation's last frame (its rate := frame count - 1).

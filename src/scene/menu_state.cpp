@@ -1,9 +1,11 @@
 #include "scene/menu_state.h"
 
 MenuItemRecord g_MenuItems[kMenuItemCount];
-PartRecord g_MenuObjects[kMenuItemCount];
+PartRecord g_MenuObjects[kMenuObjectCount];
+ObjectMoveRecord g_ObjectMoves[kMenuObjectCount];
 RollRecord g_RollRecords[kRollRecordCount];
-LinkRecord g_LinkRecords[kRollRecordCount];
+LinkRecord g_LinkRecords[kLinkRecordCount];
+TitleAnimeRecord g_TitleAnimes[kTitleAnimeCount];
 ButtonEntry g_Buttons[kButtonCount];
 int32_t g_PrevGameMode;
 int32_t g_TargetScript;

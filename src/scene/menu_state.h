@@ -33,6 +33,7 @@ struct RollRecord {
     int32_t item;
     int32_t cellCount;
 };
+static_assert(sizeof(RollRecord) == 48);
 
 struct LinkRecord {
     int32_t x, y, width, height;
@@ -43,13 +44,49 @@ struct LinkRecord {
     int32_t linkTarget;
     int32_t count;
 };
+static_assert(sizeof(LinkRecord) == 48);
+
+// The moving copy of a sliding menu object: the object's twelve words, its value word the delay count and its
+// last word the speed (the alpha of the drifts).
+using ObjectMoveRecord = PartRecord;
+
+// A sprite that walks a path of segments while it cycles through its cells, then rests and starts again.
+struct TitleAnimeSegment {
+    int32_t frames;
+    int32_t startX, startY;
+    int32_t width, height;
+    int32_t srcX, srcY;
+    int32_t stepX, stepY;
+};
+constexpr int kTitleSegmentCount = 32;
+struct TitleAnimeRecord {
+    int32_t segmentCount;
+    int32_t restFrames;
+    int32_t state; // 1 moving, 2 resting
+    int32_t tick;
+    int32_t segment;
+    int32_t cells;
+    int32_t cellPhase;
+    int32_t cellWidth;
+    int32_t extra;
+    TitleAnimeSegment segments[kTitleSegmentCount];
+};
+static_assert(sizeof(TitleAnimeRecord) == (9 + 9 * kTitleSegmentCount) * 4);
 
 constexpr int kMenuItemCount = 48;
+constexpr int kMenuObjectCount = 48;
 constexpr int kRollRecordCount = 32;
+constexpr int kLinkRecordCount = 32;
+constexpr int kTitleAnimeCount = 3;
 extern MenuItemRecord g_MenuItems[kMenuItemCount];
-extern PartRecord g_MenuObjects[kMenuItemCount];
+extern PartRecord g_MenuObjects[kMenuObjectCount];
+extern ObjectMoveRecord g_ObjectMoves[kMenuObjectCount];
 extern RollRecord g_RollRecords[kRollRecordCount];
-extern LinkRecord g_LinkRecords[kRollRecordCount];
+extern LinkRecord g_LinkRecords[kLinkRecordCount];
+extern TitleAnimeRecord g_TitleAnimes[kTitleAnimeCount];
+
+// Item 31 is also the right-click binding: its kind the switch, its target the script.
+constexpr int kRightClickItem = 31;
 
 // The viewer's button list.
 struct ButtonEntry {

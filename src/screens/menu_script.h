@@ -1,10 +1,12 @@
 // Menu scripts: a data06.odn entry run into the menu tables.
 #pragma once
+#include "archive/screen_script.h"
 #include "scene/menu_state.h"
 
 #include <cstdint>
 
 // Runs menu-script entry `entry` of data06.odn into the tables (animation statements into `slot`); false when the
 // archive is missing.
-
 bool RunMenuScript(int32_t entry, int32_t slot);
+// The same over an archive already read, from its start.
+bool RunMenuScriptText(const ScreenScript& script, int32_t slot);

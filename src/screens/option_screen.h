@@ -12,3 +12,8 @@ struct OptionReturnState {
 extern OptionReturnState g_OptionReturnState;
 
 bool ComposeOptionScreen();
+
+// The option screen has been set up by a script, so that it can open.
+bool HasOptionScreen();
+// Opens the option screen over the current one.
+bool OpenOptionScreen();

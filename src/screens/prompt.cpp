@@ -2,7 +2,8 @@
 
 #include "common/state.h"
 
-// Stub until the prompt issue: the quit prompt answers Yes at once; the other prompts do not open.
+// Stub until the prompt issue: the quit prompt answers Yes at once; the other prompts, the load of a title-menu
+// slot (kPromptLoadMenuItem) among them, do not open.
 bool OpenConfirmPrompt(int32_t kind, int32_t) {
     if (kind == kPromptQuit) g_ExitRequested = 1;
     return true;

@@ -1,32 +1,20 @@
 // The sample game's characters and name plates as advengine-headless shows them: the frames are taken at moments
 // the statement trace of a first run names, so the checks follow the scene wherever its pages fall.
-#include "support/fixtures.h"
+#include "support/sample_game.h"
 
 #include <gtest/gtest.h>
 
 #include <array>
 #include <cstdlib>
-#include <filesystem>
-#include <sstream>
 #include <string>
 #include <vector>
 
 namespace {
 
-using fixtures::RunHeadless;
-using fixtures::TempFolder;
 using Rgb = std::array<uint8_t, 3>;
 
-// The frame of the n-th trace line (from 0) of the scenario that starts with `statement`; -1 when there is none.
 int64_t FrameOf(const std::string& trace, const std::string& statement, int nth = 0) {
-    std::istringstream lines(trace);
-    for (std::string line; std::getline(lines, line);) {
-        const size_t space = line.find(' ');
-        if (space == std::string::npos || line.compare(space + 1, 4 + statement.size(), "adv " + statement) != 0)
-            continue;
-        if (nth-- == 0) return std::atoll(line.c_str());
-    }
-    return -1;
+    return fixtures::StatementFrame(trace, "adv", statement, nth);
 }
 
 bool Near(Rgb got, Rgb want, int slack) {
@@ -35,36 +23,7 @@ bool Near(Rgb got, Rgb want, int slack) {
     return true;
 }
 
-class SampleCharacters : public ::testing::Test {
-protected:
-    void SetUp() override {
-        const std::string build = std::string(ADVENGINE_BUILD_SAMPLE) + " " + ADVENGINE_SAMPLE_DIR + " " + game_.path();
-        ASSERT_EQ(std::system(build.c_str()), 0);
-        const fixtures::RunResult run = RunHeadless({"--trace", "--input", Play(), "--frames", "3000", game_.path()});
-        ASSERT_EQ(run.exitCode, 0);
-        trace_ = run.err;
-        ASSERT_NE(trace_.find("sys Game_END 1"), std::string::npos) << "the sample plays to its end";
-    }
-    static std::string Play() { return std::string(ADVENGINE_SAMPLE_DIR) + "/play.txt"; }
-    // The frames presented after the given logic frames, from a second run of the same play, started afresh.
-    std::vector<fixtures::RgbImage> Frames(const std::vector<int64_t>& frames) {
-        std::filesystem::remove_all(game_.File("data"));
-        std::vector<std::string> args = {"--input", Play(), "--frames", "3000"};
-        for (size_t i = 0; i < frames.size(); ++i) {
-            EXPECT_GE(frames[i], 0) << "frame " << i << " was not found in the trace";
-            args.push_back("--dump");
-            args.push_back(std::to_string(frames[i]) + ":" + game_.File("f" + std::to_string(i) + ".png"));
-        }
-        args.push_back(game_.path());
-        EXPECT_EQ(RunHeadless(args).exitCode, 0);
-        std::vector<fixtures::RgbImage> images;
-        for (size_t i = 0; i < frames.size(); ++i)
-            images.push_back(fixtures::ReadPng(game_.File("f" + std::to_string(i) + ".png")));
-        return images;
-    }
-    TempFolder game_;
-    std::string trace_;
-};
+using SampleCharacters = fixtures::SampleGameTest;
 
 // Colours of sample/pictures.txt: the faces, the plates' name marks, the heroine's blush.
 constexpr Rgb kYukiFace = {0xf4, 0xd8, 0xc8};

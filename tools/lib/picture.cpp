@@ -157,3 +157,29 @@ bool ParseRgb(const std::string& text, Rgb* c) {
     *c = Rgb{uint8_t(v >> 16), uint8_t(v >> 8), uint8_t(v)};
     return true;
 }
+
+namespace {
+const char* const kDigitRows[kDigitCellCount][7] = {
+    {" ### ", "#   #", "#  ##", "# # #", "##  #", "#   #", " ### "},
+    {"  #  ", " ##  ", "  #  ", "  #  ", "  #  ", "  #  ", " ### "},
+    {" ### ", "#   #", "    #", "   # ", "  #  ", " #   ", "#####"},
+    {"#####", "   # ", "  #  ", "   # ", "    #", "#   #", " ### "},
+    {"   # ", "  ## ", " # # ", "#  # ", "#####", "   # ", "   # "},
+    {"#####", "#    ", "#### ", "    #", "    #", "#   #", " ### "},
+    {"  ## ", " #   ", "#    ", "#### ", "#   #", "#   #", " ### "},
+    {"#####", "    #", "   # ", "  #  ", " #   ", " #   ", " #   "},
+    {" ### ", "#   #", "#   #", " ### ", "#   #", "#   #", " ### "},
+    {" ### ", "#   #", "#   #", " ####", "    #", "   # ", " ##  "},
+    {"    #", "   # ", "   # ", "  #  ", " #   ", " #   ", "#    "},
+};
+} // namespace
+
+void DrawDigitCells(Picture* p, int32_t x, int32_t y, int32_t w, int32_t h, Rgb c, uint8_t alpha) {
+    const int32_t block = std::max(1, std::min(w / 6, h / 8));
+    const int32_t left = (w - 5 * block) / 2, top = (h - 7 * block) / 2;
+    for (int32_t d = 0; d < kDigitCellCount; ++d)
+        for (int32_t row = 0; row < 7; ++row)
+            for (int32_t column = 0; column < 5; ++column)
+                if (kDigitRows[d][row][column] == '#')
+                    DrawRect(p, x + d * w + left + column * block, y + top + row * block, block, block, c, alpha, 1);
+}

@@ -28,6 +28,11 @@ void FillBands(Picture* p, const std::vector<Rgb>& colours, bool vertical);
 // Shapes blend over what is there by their coverage; the edge fades over `soft` pixels.
 void DrawEllipse(Picture* p, int32_t cx, int32_t cy, int32_t rx, int32_t ry, Rgb c, uint8_t alpha, int32_t soft);
 void DrawRect(Picture* p, int32_t x, int32_t y, int32_t w, int32_t h, Rgb c, uint8_t alpha, int32_t soft);
+// Number cells: the digits 0 to 9 and then a separator ("/"), each in a cell of w x h from (x, y) rightwards,
+// drawn in solid blocks as large as the cell allows (5 x 7 blocks with a margin).
+void DrawDigitCells(Picture* p, int32_t x, int32_t y, int32_t w, int32_t h, Rgb c, uint8_t alpha);
+constexpr int32_t kDigitCellCount = 11;
+
 // Grey rule images of wipes: "horizontal", "vertical", "radial", "diagonal", "blinds".
 bool FillRamp(Picture* p, const std::string& kind);
 

@@ -1,0 +1,63 @@
+// Fuzz target: the screen scripts and the save fields the menus read. The input is an unscrambled data06.odn
+// whose entries each run as a menu script, and it is also the slot file the load labels and the hovered slot's
+// date and thumbnail are read from.
+#include "archive/save_slots.h"
+#include "archive/screen_script.h"
+#include "platform/files.h"
+#include "platform/headless/headless.h"
+#include "render/layers.h"
+#include "scene/glyph_rasterizer.h"
+#include "scene/menu_state.h"
+#include "screens/menu_script.h"
+#include "screens/save_menu.h"
+
+#include <cstdint>
+#include <cstring>
+#include <string>
+#include <vector>
+
+namespace {
+
+constexpr int32_t kMostEntries = 32;
+
+bool SetUpOnce() {
+    static const bool ready = [] {
+        platform::CreateDirectory("data");
+        InitTextRenderer(0);
+        return AllocateLayers();
+    }();
+    return ready;
+}
+
+void ClearTables() {
+    std::memset(g_MenuItems, 0, sizeof g_MenuItems);
+    std::memset(g_MenuObjects, 0, sizeof g_MenuObjects);
+    std::memset(g_ObjectMoves, 0, sizeof g_ObjectMoves);
+    std::memset(g_RollRecords, 0, sizeof g_RollRecords);
+    std::memset(g_LinkRecords, 0, sizeof g_LinkRecords);
+    std::memset(g_TitleAnimes, 0, sizeof g_TitleAnimes);
+}
+
+} // namespace
+
+// The files are written into the current folder, which scripts/fuzz.sh makes the target's own run folder.
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+    if (!SetUpOnce()) return 0;
+    ClearTables();
+    ScreenScript script;
+    script.text.assign(data, data + size);
+    for (int32_t entry = 0; entry < kMostEntries && FindScreenScriptEntry(script.text, entry, &script.start); ++entry)
+        RunMenuScriptText(script, entry % 6);
+
+    // The same bytes as a slot file, cut or padded to the slots' size, which is the only size read.
+    std::vector<uint8_t> save(data, data + size);
+    save.resize(kSaveSlotFileBytes);
+    platform::WriteFileReplacing("data\\save00.odn", save.data(), save.size());
+    ScreenScript label;
+    const std::string statement = "%SetLoadMenu(10,20,0,3);$";
+    label.text.assign(statement.begin(), statement.end());
+    RunMenuScriptText(label, 0);
+    DrawSaveSlotDate(0, g_GlyphCanvas, GlyphMaskPlane());
+    platform::headless::TakeMessageBoxes();
+    return 0;
+}

@@ -1,0 +1,50 @@
+#include "support/sample_game.h"
+
+#include <cstdlib>
+#include <filesystem>
+#include <sstream>
+
+namespace fixtures {
+
+int64_t StatementFrame(const std::string& trace, const std::string& text, const std::string& statement, int nth,
+                       int64_t from) {
+    const std::string wanted = text + " " + statement;
+    std::istringstream lines(trace);
+    for (std::string line; std::getline(lines, line);) {
+        const size_t space = line.find(' ');
+        if (space == std::string::npos || line.compare(space + 1, wanted.size(), wanted) != 0) continue;
+        const int64_t frame = std::atoll(line.c_str());
+        if (frame >= from && nth-- == 0) return frame;
+    }
+    return -1;
+}
+
+std::string SampleGameTest::Play() { return std::string(ADVENGINE_SAMPLE_DIR) + "/play.txt"; }
+
+void SampleGameTest::SetUp() {
+    const std::string build = std::string(ADVENGINE_BUILD_SAMPLE) + " " + ADVENGINE_SAMPLE_DIR + " " + game_.path();
+    ASSERT_EQ(std::system(build.c_str()), 0);
+    const RunResult run = RunHeadless({"--trace", "--input", Play(), "--frames", kFrames, game_.path()});
+    ASSERT_EQ(run.exitCode, 0);
+    trace_ = run.err;
+    ASSERT_NE(trace_.find("sys Game_END 1"), std::string::npos) << "the sample plays to its end";
+}
+
+std::vector<RgbImage> SampleGameTest::Frames(const std::vector<int64_t>& frames) {
+    // Started afresh: the first run's option and flag files go; the save the game ships with stays.
+    std::filesystem::remove(game_.File("data/System.odn"));
+    std::filesystem::remove(game_.File("data/Flag.odn"));
+    std::vector<std::string> args = {"--input", Play(), "--frames", kFrames};
+    for (size_t i = 0; i < frames.size(); ++i) {
+        EXPECT_GE(frames[i], 0) << "frame " << i << " was not found in the trace";
+        args.push_back("--dump");
+        args.push_back(std::to_string(frames[i]) + ":" + game_.File("f" + std::to_string(i) + ".png"));
+    }
+    args.push_back(game_.path());
+    EXPECT_EQ(RunHeadless(args).exitCode, 0);
+    std::vector<RgbImage> images;
+    for (size_t i = 0; i < frames.size(); ++i) images.push_back(ReadPng(game_.File("f" + std::to_string(i) + ".png")));
+    return images;
+}
+
+} // namespace fixtures
