@@ -16,6 +16,7 @@
 #include "screens/menu_script.h"
 #include "script/flags.h"
 #include "script/script_text.h"
+#include "support/engine_tables.h"
 #include "support/fixtures.h"
 
 #include <gtest/gtest.h>
@@ -57,7 +58,10 @@ protected:
         fixtures::LoadScriptText(kAdvText, fixtures::IndexedText({""}));
         Frame({}); // a frame with no key down: the gate armed, Enter's count at 0
     }
-    void TearDown() override { ReleaseDirect3D(); }
+    void TearDown() override {
+        ReleaseDirect3D();
+        fixtures::RestoreEngineTables(); // every mode clicked into the spy
+    }
     // One logic frame's poll with exactly these keys down.
     static void Frame(std::initializer_list<Key> keys) {
         for (int k = 0; k < int(Key::Count); ++k) platform::headless::SetKeyDown(Key(k), false);
