@@ -76,7 +76,10 @@ void ShiftDiagonal(int32_t q, int32_t a) {
 }
 
 void Negative() {
-    for (size_t i = 0; i < kFrameBytes; ++i) g_FrameBuffer[i] = uint8_t(255 - g_FrameBuffer[i]);
+    // Through a local pointer: a store through the global one could change the pointer itself, which would keep
+    // the loop from being vectorised.
+    uint8_t* frame = g_FrameBuffer;
+    for (size_t i = 0; i < kFrameBytes; ++i) frame[i] = uint8_t(255 - frame[i]);
 }
 
 // Phase 0 moves one way, phase 2 the other, the rest leave the picture: four phases up to 8 pixels, three above.
