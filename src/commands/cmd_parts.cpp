@@ -46,6 +46,15 @@ bool IsAnimationSlot(int32_t slot) { return slot >= 0 && slot < kAnimationSlotCo
 // The record a sprite animation shows in: 3 for animation 0, 4 for any other.
 int32_t SpriteRecord(int32_t animation) { return animation == 0 ? 3 : 4; }
 
+// The frame update fades the free part while the script waits.
+void StartFreePartsFade(int32_t flags, int32_t speed) {
+    g_FreeParts.flags = flags;
+    g_FreeParts.fadeRate = RateForSpeed(speed);
+    StartEffectClock();
+    CloseGate();
+    g_ActiveEffect = kEffectFreePartsFade;
+}
+
 struct ObjectPlace {
     int32_t x, y, width, height, srcX, srcY, speed, inWindow, depth;
 };
@@ -124,11 +133,7 @@ int32_t Cmd_SetFreeParts(CommandArguments& args) {
         part.alpha = 255;
         return kCommandContinue;
     }
-    part.flags = kFreePartsFadeIn;
-    part.fadeRate = RateForSpeed(a[7]);
-    StartEffectClock();
-    CloseGate();
-    g_ActiveEffect = kEffectFreePartsFade;
+    StartFreePartsFade(kFreePartsFadeIn, a[7]);
     return kCommandContinue;
 }
 
@@ -141,11 +146,7 @@ int32_t Cmd_EraseFreeParts(CommandArguments& args) {
         part.alpha = 0;
         return kCommandContinue;
     }
-    part.flags = kFreePartsFadeOut;
-    part.fadeRate = RateForSpeed(speed);
-    StartEffectClock();
-    CloseGate();
-    g_ActiveEffect = kEffectFreePartsFade;
+    StartFreePartsFade(kFreePartsFadeOut, speed);
     return kCommandContinue;
 }
 
