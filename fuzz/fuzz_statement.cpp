@@ -1,5 +1,19 @@
-// Fuzz target: a script text from any bytes, read by every statement reader and walked by the cursor movers.
+// Fuzz target: a script text from any bytes, read by every statement reader and walked by the cursor movers; its
+// picture-part and animation statements run on their fuzzed arguments, each followed by a composed frame.
+#include "commands/command_table.h"
+#include "common/effect_records.h"
+#include "common/state.h"
+#include "common/state_lock.h"
 #include "common/types.h"
+#include "platform/headless/headless.h"
+#include "render/blend.h"
+#include "render/layers.h"
+#include "render/part_planes.h"
+#include "scene/adv_compositor.h"
+#include "scene/animations.h"
+#include "scene/effects.h"
+#include "scene/free_parts.h"
+#include "scene/layer_copies.h"
 #include "script/flags.h"
 #include "script/save_state.h"
 #include "script/script_text.h"
@@ -103,7 +117,65 @@ void MoveTheCursor(Operands& ops) {
     }
 }
 
+// The commands of the picture parts and animations; each works on records and planes the compositor reads.
+constexpr const char* kPartCommands[] = {
+    "SetBuffer",        "CreateFreeSpace",  "SetFreeParts", "EraseFreeParts", "SetObjParts",
+    "SetObjPartsLst",   "EraseObjParts",    "MoveObjParts", "StartAnime",     "StopAnime",
+    "LoadAnimeFile",    "LoadAnimeBuffer",  "Anime_Setup",  "Anime_Srart",    "Anime_Wait",
+    "StartPatrsEffect", "StartObjectAnime", "SetSpriteEx",  "SetEffect",
+};
+// Enough to combine a few commands; each composed frame blends whole layers.
+constexpr int kMostPartCommands = 16;
+
+bool IsPartCommand(const char* name) {
+    for (const char* part : kPartCommands)
+        if (std::strcmp(name, part) == 0) return true;
+    return false;
+}
+
+void ClearScene() {
+    std::memset(g_Effects, 0, sizeof g_Effects);
+    std::memset(g_AnimationSlots, 0, sizeof g_AnimationSlots);
+    std::memset(g_AnimationRecords, 0, sizeof g_AnimationRecords);
+    std::memset(g_AnimationBlits, 0, sizeof g_AnimationBlits);
+    g_FreeParts = FreePartsRecord{};
+    FreePlanePair(g_FreeSpace);
+    FreePlanePair(g_ObjParts);
+    g_ActiveEffect = 0;
+    g_ScriptRunnable = 1;
+    g_GameMode = 0;
+}
+
+// The game folder holds no archives: the readers refuse, and the records and planes the commands set are what
+// the frame is composed from.
+void RunPartCommands() {
+    ClearScene();
+    const size_t size = ScriptTextOf(kSysText).bytes.size();
+    ScriptCursor at{kSysText, 0};
+    CommandArguments args;
+    int ran = 0;
+    for (size_t n = 0; n <= size && ran < kMostPartCommands; ++n) {
+        if (!ReadStatement(at, kAdvReader, &args)) break;
+        if (!IsPartCommand(args.name)) continue;
+        FindAdvCommand(args.name)(args);
+        ++ran;
+        StateLockGuard hold;
+        UpdateAnimationSlots();
+        StepActiveEffect();
+        ComposeAdvFrame();
+        ComposeSnapshotFrame();
+    }
+    platform::headless::TakeMessageBoxes();
+    g_ExitRequested = 0;
+}
+
 } // namespace
+
+extern "C" int LLVMFuzzerInitialize(int*, char***) {
+    DetectCpuFeatures();
+    if (!AllocateLayers()) std::abort();
+    return 0;
+}
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     // Each input starts from the same state, so a finding replays from its file alone.
@@ -117,6 +189,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     for (const StatementRules* rules : {&kAdvReader, &kSkipReader, &kCheckpointReader, &kFastForwardReader})
         ReadEveryStatement(*rules);
 
+    RunPartCommands();
     Operands ops(data, size);
     MoveTheCursor(ops);
     return 0;

@@ -101,6 +101,12 @@ void StatementSeeds(const fs::path& folder) {
     PutText(folder, "cut_in_text", "%Cmd(1,\"abc");
     PutText(folder, "long_name", "%" + std::string(400, 'N') + "(1);");
     PutText(folder, "message_text", Sjis("%SetMessage(\"こんにちは\",1,2,3);#%Game_END(1);"));
+    PutText(folder, "picture_parts",
+            "%CreateFreeSpace(64,32);%SetFreeParts(0,700,590,64,32,8,0,0);%SetObjParts(0,-8,590,64,40,8,0,0,1,1);"
+            "%MoveObjParts(900,-20,0,-3);%SetEffect(2,2,500);%EraseObjParts(1);%EraseFreeParts(2);");
+    PutText(folder, "animations",
+            "%LoadAnimeFile(0,4,40);%StartAnime(4,1,1);%Anime_SetFrame(1,200,1,0,0,0,0,8,8);%Anime_Srart(2,0,129);"
+            "%Anime_Wait(2);%StartAnime(0,7,0);%StopAnime(4);%Anime_Setup(2,1);%StartPatrsEffect(99);");
 
     const std::string first =
         "%SetTitle(\"first\");%SetFlag(3);%GetFlag(3);#%Cmd(1);#%Cmd(2);%SetOmake(1,2);%EndSkip();";
@@ -200,6 +206,8 @@ void SystemFileSeeds(const fs::path& folder) {
         SystemFiles(Bytes(options.begin(), options.begin() + 40), Bytes(full.begin(), full.begin() + 300)));
     Put(folder, "options_without_colour", SystemFiles(Bytes(options.begin(), options.begin() + 70), {}));
     Put(folder, "nothing", {});
+}
+
 // Unscrambled screen-script archives: menu entries with every kind of statement, blocks and a save's fields.
 void ScreenScriptSeeds(const fs::path& folder) {
     const std::vector<std::string> menus = {

@@ -9,6 +9,7 @@
 #include "platform/runner.h"
 #include "render/desktop.h"
 #include "render/layers.h"
+#include "render/part_planes.h"
 #include "render/presenter.h"
 
 #include <array>
@@ -122,6 +123,7 @@ bool ShutdownSoftwareRenderer(platform::WindowHandle) {
     platform::SetLogicFrameRenderer(nullptr);
     FreeBackgroundPreload();
     FreePromptBuffers();
+    FreePartPlanes();
     FreeLayers();
     return true;
 }

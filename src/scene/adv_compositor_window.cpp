@@ -3,6 +3,7 @@
 #include "common/state.h"
 #include "render/blend.h"
 #include "render/layers.h"
+#include "render/part_planes.h"
 #include "scene/adv_compositor_internal.h"
 #include "scene/effects.h"
 #include "scene/free_parts.h"
@@ -108,9 +109,12 @@ void DrawButtons(const SourcePlane& parts, int32_t alpha) {
 
 void DrawFreePart() {
     const FreePartsRecord& part = g_FreeParts;
-    if (part.flags == 0 || part.width <= 0 || part.height <= 0) return;
-    const SourcePlane picture{g_FreeSpaceImage, g_FreeSpaceMask, part.width, part.height};
-    DrawRect(picture, part.x, part.y, part.width, part.height, part.srcX, part.srcY, part.alpha, 0);
+    SourcePlane picture{};
+    int32_t shift = 0;
+    // The picture's rows are the part's width long, and never read past the free space.
+    if (part.flags == 0 || !RecordPictureSource(g_FreeSpace, part.width, part.height, &picture, &shift)) return;
+    DrawRect(picture, part.x, part.y, part.width, part.height, part.srcX, Saturate32(int64_t(part.srcY) + shift),
+             part.alpha, 0);
 }
 
 // The name-template look: the template's left edge in the window colour, then the speaker's cell over it.

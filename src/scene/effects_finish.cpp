@@ -25,9 +25,9 @@ void EndCaptionText() {
     OpenGate();
 }
 
-// The sprite animations' records are 3 and up (Anime_Wait stores n + 3); three animations exist.
+// Only records 3 and 4 show a sprite animation (0 and 1): a saved wait on any other has nothing to finish.
 constexpr int32_t kFirstAnimatedRecord = 3;
-constexpr int32_t kSpriteAnimationCount = 3;
+constexpr int32_t kAnimatedRecordCount = 2;
 constexpr int32_t kPartsChangeTakesAnimation = 0x10;
 
 // The body change of a staged character change, completed at once (it runs with or without an active effect,
@@ -96,7 +96,7 @@ void FinishWipe(int32_t active, EffectRecord& record) {
 void FinishAnimeWait(const EffectRecord& record) {
     const int32_t awaited = record.rate;
     const int32_t slot = Wrap(int64_t(awaited) - kFirstAnimatedRecord);
-    if (awaited < 0 || awaited >= kEffectRecordCount || slot < 0 || slot >= kSpriteAnimationCount) return;
+    if (slot < 0 || slot >= kAnimatedRecordCount) return;
     GetAnimationLastFrame(slot, &g_Effects[awaited]);
 }
 

@@ -3,6 +3,8 @@
 #include "common/state_lock.h"
 #include "scene/effects_internal.h"
 
+#include <algorithm>
+
 namespace effects {
 
 namespace {
@@ -10,7 +12,9 @@ namespace {
 // A saved jitter count above the end value would otherwise jitter for ever.
 constexpr int32_t kJitterFrames = 16;
 
+// A step of 0 or less would never arrive, and no click ends a move: it moves by 1.
 int32_t MoveToward(int32_t from, int32_t target, int32_t step) {
+    step = std::max(step, 1);
     int64_t value = from;
     if (from < target) {
         value += step;

@@ -1,9 +1,28 @@
 #include "scene/free_parts.h"
 
+#include "archive/image_archive.h"
 #include "common/state.h"
+#include "render/part_planes.h"
 #include "scene/effects.h"
 
+#include <algorithm>
+
 FreePartsRecord g_FreeParts;
+
+bool AllocateFreeSpace(int32_t width, int32_t height) {
+    if (!AllocatePlanePair(g_FreeSpace, width, height)) return false;
+    g_FreeParts.width = width;
+    g_FreeParts.height = height;
+    return true;
+}
+
+bool ReadFreeSpacePicture(int32_t picture) {
+    const int32_t width = g_FreeParts.width;
+    // The part's size may have changed since the space was made: only the rows that fit are decoded.
+    const int32_t rows = std::min(g_FreeParts.height, PlaneRows(g_FreeSpace, width));
+    if (rows < 1) return false;
+    return ReadFreePartsPicture(picture, g_FreeSpaceImage, g_FreeSpaceMask, width, rows);
+}
 
 namespace {
 

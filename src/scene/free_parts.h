@@ -3,7 +3,7 @@
 #include <cstdint>
 
 // The free part: its place in the free-space picture, alpha, picture, flags (0 hidden, 1 shown, 2 fading in,
-// 4 fading out) and fade rate; width and height are also the free-space picture's size.
+// 4 fading out) and fade rate; width and height are also the length and number of the picture's rows.
 struct FreePartsRecord {
     int32_t x;
     int32_t y;
@@ -22,3 +22,10 @@ extern FreePartsRecord g_FreeParts;
 // The free-parts fade's step while it is the active effect; true always.
 bool UpdateFreePartsFade();
 bool StepFreePartsFade(FreePartsRecord& parts);
+
+// The free-space picture of width x height pixels, its size stored in the free part's width and height. A side
+// below 1 or more pixels than a frame is refused: false, and nothing changes.
+bool AllocateFreeSpace(int32_t width, int32_t height);
+// Free-part picture `picture` decoded into the free space at the free part's width and height, in no more rows
+// than the free space holds; false when nothing was read (no free space yet, or no such picture).
+bool ReadFreeSpacePicture(int32_t picture);

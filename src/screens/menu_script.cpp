@@ -1,5 +1,6 @@
 #include "screens/menu_script.h"
 
+#include "scene/animations.h"
 #include "screens/menu_script_internal.h"
 #include "script/flags.h"
 
@@ -57,8 +58,8 @@ const Opener* NestedOpener(const Statement& s) {
 
 // Inside a block only these run; every other name is ignored there.
 constexpr const char* kBlockCommands[] = {
-    "SetMenu",     "SetMenu_Flg", "SetMenu_Cnt", "SetValue",  "SetLoadMenu", "SetExtraMenu",
-    "SetFrame",    "SetFile",     "SetRbutton",  "SetSkip",   "SetObject",   "SetObjectEx",
+    "SetMenu",     "SetMenu_Flg", "SetMenu_Cnt",  "SetValue",       "SetLoadMenu", "SetExtraMenu",
+    "SetFrame",    "SetFile",     "SetRbutton",   "SetSkip",        "SetObject",   "SetObjectEx",
     "WriteObject", "LineSprite",  "LineSpriteEx", "SetAnimeObject",
 };
 
@@ -190,4 +191,11 @@ bool RunMenuScript(int32_t entry, int32_t slot) {
     ScreenScript script;
     if (!OpenScreenScript(entry, &script)) return false;
     return RunMenuScriptText(script, slot);
+}
+
+bool SetupAnimation(int32_t slot, int32_t entry) {
+    if (slot < 0 || slot >= kSpriteAnimationCount) return false;
+    RunMenuScript(entry, slot);
+    g_AnimationBlits[slot].scriptEntry = entry;
+    return true;
 }

@@ -47,8 +47,8 @@ TEST(SamplePictures, EveryArchiveOfTheSampleGameReads) {
     ASSERT_TRUE(ReadFreePartsPicture(1, layer.data(), mask.data(), 120, 120));
     EXPECT_EQ(At(layer.data(), 120, 120, 60, 60), (Pixel{0xff, 0xe0, 0xa0}));
     EXPECT_EQ(At(mask.data(), 120, 120, 60, 60).b, 180);
-    ASSERT_TRUE(ReadPictureWithAlpha(kObjectPartFirstNumber, layer.data(), mask.data(), 100, 100));
-    EXPECT_EQ(At(layer.data(), 100, 100, 50, 50), (Pixel{0x40, 0xd0, 0xff}));
+    ASSERT_TRUE(ReadPictureWithAlpha(kObjectPartFirstNumber, layer.data(), mask.data(), 96, 96));
+    EXPECT_EQ(At(layer.data(), 96, 96, 48, 48), (Pixel{0x40, 0xd0, 0xff}));
     ASSERT_TRUE(ReadRawScreenFrame(2, layer.data()));
     EXPECT_EQ(At(layer.data(), 800, 600, 600, 300), (Pixel{0x60, 0xc0, 0xf0})) << "frame 2's ball";
     EXPECT_FALSE(ReadRawScreenFrame(3, layer.data()));

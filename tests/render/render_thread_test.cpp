@@ -15,12 +15,12 @@
 
 namespace {
 
-TEST(RenderThread, ComposesBesideTheLogicFramesAndStopsInOrder) {
+// The sample's pictures with a system script that begins with `opening` and runs for the whole test.
+void RunSampleFor90Frames(const std::string& opening) {
     fixtures::TempFolder game;
     std::string command = std::string(ADVENGINE_BUILD_SAMPLE) + " " + ADVENGINE_SAMPLE_DIR + " " + game.path();
     ASSERT_EQ(std::system(command.c_str()), 0);
-    // The sample's pictures with a system script that runs for the whole test.
-    std::string script;
+    std::string script = opening;
     for (int i = 0; i < 200; ++i) script += "%System_Skip(1);";
     game.Write("data02.odn", BuildScriptArchive({script}));
 
@@ -36,6 +36,18 @@ TEST(RenderThread, ComposesBesideTheLogicFramesAndStopsInOrder) {
     EXPECT_EQ(platform::headless::LogicFramesRun(), 90u);
     platform::SetCurrentFolder(previous);
     platform::headless::ResetBackend();
+}
+
+TEST(RenderThread, ComposesBesideTheLogicFramesAndStopsInOrder) { RunSampleFor90Frames(""); }
+
+// The render thread advances the sprite and reads its pictures, and draws the parts and the shake, while the
+// logic frames step the decoded slot and the parts' fades and moves.
+TEST(RenderThread, ComposesPartsAndAnimationsWhileTheScriptChangesThem) {
+    RunSampleFor90Frames("%SetBuffer(0);%SetBackGround(3,0);%CreateFreeSpace(120,120);"
+                         "%SetFreeParts(1,640,452,120,120,0,0,4);%SetObjParts(0,200,380,96,96,0,0,4,0,2);"
+                         "%MoveObjParts(260,320,8,8);%SetCharactor(13,0,0,0,0,800,600,0,0);%Anime_Setup(0,5);"
+                         "%Anime_Srart(0,1,5);%LoadAnimeFile(6,1,3);%StartAnime(1,1,1);%SetEffect(2,2,900);"
+                         "%EraseObjParts(4);%EraseFreeParts(4);");
 }
 
 } // namespace

@@ -12,6 +12,7 @@
 #include "platform/headless/headless.h"
 #include "render/blend.h"
 #include "render/layers.h"
+#include "render/part_planes.h"
 #include "scene/adv_compositor.h"
 #include "scene/effects.h"
 #include "scene/free_parts.h"
@@ -153,7 +154,8 @@ inline void ResetScene() {
     g_NameTemplateOn = 0;
     g_WindowImage = g_WindowMask = nullptr;
     RestoreWindowColor(16, 24, 48, kWindowAlpha);
-    g_FreeSpaceImage = g_FreeSpaceMask = nullptr;
+    FreePlanePair(g_FreeSpace);
+    FreePlanePair(g_ObjParts);
     platform::headless::SetKeyDown(platform::Key::Ctrl, false);
     platform::headless::SetClock(kT0);
 }

@@ -244,11 +244,11 @@ TEST_F(CompositorTest, QuickSaveNoticeAboveHalfIsOpaque) {
 
 TEST_F(CompositorTest, FreePartFromItsOwnPicture) {
     constexpr int32_t kWidth = 48, kHeight = 20;
-    Frame image(size_t(kWidth) * kHeight * 3), mask(image.size());
-    Pattern(image.data(), image.size(), 80);
-    MaskPattern(mask.data(), mask.size(), 81);
-    g_FreeSpaceImage = image.data();
-    g_FreeSpaceMask = mask.data();
+    ASSERT_TRUE(AllocateFreeSpace(kWidth, kHeight));
+    const size_t bytes = size_t(kWidth) * kHeight * 3;
+    Pattern(g_FreeSpaceImage, bytes, 80);
+    MaskPattern(g_FreeSpaceMask, bytes, 81);
+    const Frame image(g_FreeSpaceImage, g_FreeSpaceImage + bytes), mask(g_FreeSpaceMask, g_FreeSpaceMask + bytes);
     g_FreeParts = FreePartsRecord{300, 590, 8, 4, kWidth, kHeight, 170, 3, 1, 0};
     g_Effects[5].kind = kKindShown;
     Frame expected = Snapshot(g_FrameBuffer);

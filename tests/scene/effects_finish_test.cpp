@@ -331,7 +331,7 @@ TEST_F(EffectTest, SpecialValuesFinishNothingAndTouchNoRecord) {
 }
 
 TEST_F(EffectTest, AnAnimeWaitWithABadRecordNumberTouchesNothing) {
-    for (int32_t awaited : {-1, 0, 2, 6, 64, 1000000}) {
+    for (int32_t awaited : {-1, 0, 2, 5, 6, 64, 1000000}) {
         SCOPED_TRACE(awaited);
         ResetScene();
         Start(19, kKindAnimeWait, awaited);

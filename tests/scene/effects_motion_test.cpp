@@ -193,6 +193,24 @@ TEST_F(EffectTest, ObjectPartsMoveToTheirTargetAndEndTheFrameAfterArriving) {
     EXPECT_EQ(g_ScriptRunnable, 1);
 }
 
+TEST_F(EffectTest, ObjectPartsStepsOfZeroOrLessMoveByOne) {
+    for (int32_t step : {0, -4}) {
+        g_Effects[23] = EffectRecord{10, 20, 0, 0, 8, 8, 255, 0, kKindShown, 0};
+        EffectRecord& motion = Start(24, kKindObjectParts, 0, 2);
+        motion.x = 12;
+        motion.y = 18;
+        motion.srcX = step;
+        motion.srcY = step;
+        StepActiveEffect();
+        EXPECT_EQ(g_Effects[23].x, 11) << step;
+        EXPECT_EQ(g_Effects[23].y, 19) << step;
+        StepActiveEffect();
+        StepActiveEffect();
+        EXPECT_EQ(g_ActiveEffect, 0) << step << ": arrived, the move ends";
+        EXPECT_EQ(g_ScriptRunnable, 1);
+    }
+}
+
 TEST_F(EffectTest, TheObjectPartsBitOfAnotherRecordIsASpriteRunAndNotStepped) {
     EffectRecord& sprite = Start(3, kKindObjectParts, 6200, 1);
     g_Effects[24].level = 1;
