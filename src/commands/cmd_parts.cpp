@@ -7,6 +7,7 @@
 #include "render/layers.h"
 #include "render/part_planes.h"
 #include "scene/animations.h"
+#include "scene/characters.h"
 #include "scene/effects.h"
 #include "scene/free_parts.h"
 #include "screens/menu_script.h"
@@ -277,9 +278,13 @@ int32_t Cmd_Anime_Srart(CommandArguments& args) {
 
 int32_t Cmd_Anime_Wait(CommandArguments& args) {
     // The record awaited is the one Anime_Srart starts: a0 + 3 would make animation 2 wait on the message window.
+    const int32_t awaited = SpriteRecord(args.a[0]);
+    // Only the end of a one-shot run opens the gate again, and the character layers keep the classic slots from
+    // being composed: a wait on anything else would never end.
+    if ((g_Effects[awaited].kind & kKindSpriteOnce) == 0 || HasCharacterLayers()) return kCommandContinue;
     EffectRecord& wait = g_Effects[kAnimeWaitRecord];
     wait.kind = kKindAnimeWait;
-    wait.rate = SpriteRecord(args.a[0]);
+    wait.rate = awaited;
     CloseGate();
     g_ActiveEffect = kAnimeWaitRecord;
     return kCommandContinue;

@@ -2,6 +2,7 @@
 #include "common/rand15.h"
 #include "lib/picture.h"
 #include "scene/animations.h"
+#include "scene/characters.h"
 #include "support/fixtures.h"
 
 #include "adv_compositor_fixture.h"
@@ -196,6 +197,33 @@ TEST_F(Animations, OneShotSpriteEndsAtItsFifteenthCompositionAndOpensTheGate) {
         EXPECT_EQ(g_ScriptRunnable, k < 15 ? 0 : 1) << k;
     }
     EXPECT_EQ(g_ActiveEffect, 19) << "the wait stays until the next effect";
+}
+
+TEST_F(Animations, AWaitThatNothingCouldEndDoesNotStart) {
+    const struct {
+        const char* what;
+        int32_t kind;
+        bool characterLayers;
+    } cases[] = {
+        {"a looping run never ends", kLoop, false},
+        {"no run was started", 0, false},
+        {"an ended run", kEnded, false},
+        {"the character layers keep the slot from being composed", kOneShot, true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        ResetScene();
+        g_Effects[3].kind = c.kind;
+        if (c.characterLayers) {
+            ASSERT_TRUE(AllocCharacterLayers());
+        }
+        g_ScriptRunnable = 1;
+        fixtures::RunCommand("Anime_Wait", {0});
+        EXPECT_EQ(g_ScriptRunnable, 1);
+        EXPECT_EQ(g_ActiveEffect, 0);
+        EXPECT_EQ(g_Effects[19].kind, 0);
+        FreeCharacterLayers();
+    }
 }
 
 TEST_F(Animations, AClickDuringTheWaitJumpsToTheLastFrame) {
