@@ -498,11 +498,11 @@ TEST_F(PartCommands, EachCommandSetsItsRecordsGateAndResult) {
              EXPECT_EQ(R(5).kind, 0);
              EXPECT_EQ(g_AnimationRecords[2].frameCount, 7);
          }},
-        {"Anime_Wait(0) awaits record 3",
+        {"Anime_Wait(0) awaits record 3, running once",
          "Anime_Wait",
          {0},
          "",
-         nullptr,
+         [] { g_Effects[3].kind = 0x2000; },
          1,
          0,
          19,
@@ -514,7 +514,7 @@ TEST_F(PartCommands, EachCommandSetsItsRecordsGateAndResult) {
          "Anime_Wait",
          {2},
          "",
-         nullptr,
+         [] { g_Effects[4].kind = 0x2000; },
          1,
          0,
          19,
