@@ -14,18 +14,9 @@
 namespace {
 
 using namespace compositor_test;
+using fixtures::Kana;
 
 constexpr uint32_t kBack = 40001, kForward = 40002;
-
-// n hiragana from the offset on: plain full-width characters, no codes.
-std::string Kana(int32_t n, int32_t offset = 0) {
-    std::string text;
-    for (int32_t i = 0; i < n; ++i) {
-        text += char(0x82);
-        text += char(0x9F + (offset + i) % 80);
-    }
-    return text;
-}
 
 // Record r holds r + 4 characters, so the cells shown name the record.
 int32_t CellsOf(int32_t r) { return r + 4; }

@@ -21,16 +21,7 @@
 namespace {
 
 using namespace compositor_test;
-
-std::string Kana(int32_t n, int32_t offset = 0) {
-    std::string text;
-    for (int32_t i = 0; i < n; ++i) {
-        text += char(0x82);
-        text += char(0x9F + (offset + i) % 80);
-    }
-    return text;
-}
-
+using fixtures::Kana;
 // Record r: r % 7 + 3 characters, name r % 5 (every fifth without), a voice on every third.
 int32_t CellsOf(int32_t r) { return r % 7 + 3; }
 

@@ -40,6 +40,16 @@ private:
     BoxGlyphs glyphs_;
 };
 
+// n hiragana from the offset on (Shift-JIS): plain full-width characters, no codes.
+inline std::string Kana(int32_t n, int32_t offset = 0) {
+    std::string text;
+    for (int32_t i = 0; i < n; ++i) {
+        text += char(0x82);
+        text += char(0x9F + (offset + i) % 80);
+    }
+    return text;
+}
+
 // The 880 x 160 coverage plane of Shift-JIS text made only of full-width characters with no codes: cell j in
 // column j mod 26 and line j div 26 of the 32-pixel grid; a box glyph (16 wide in a 24-high font) is centred by
 // half of 24 - 16 and drops ascent - origin = 2 rows. Cells past `cells` are not laid out.
