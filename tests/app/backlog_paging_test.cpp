@@ -9,6 +9,7 @@
 #include "screens/full_log.h"
 #include "support/box_glyphs.h"
 
+#include <climits>
 #include <string>
 
 namespace {
@@ -115,6 +116,16 @@ TEST_F(BacklogPaging, BackAndForwardByModeWaitAndHistory) {
         if (c.shown >= 0) {
             EXPECT_EQ(g_Effects[6].level, 255);
         }
+    }
+}
+
+TEST_F(BacklogPaging, TheCursorKeepsToTheRecordsTheViewPagesThrough) {
+    const struct {
+        int32_t given, kept;
+    } cases[] = {{0, 0}, {1, 1}, {63, 63}, {64, 0}, {-1, 0}, {INT32_MIN, 0}, {INT32_MAX, 0}};
+    for (const auto& c : cases) {
+        EXPECT_EQ(SetBacklogCursor(c.given), c.kept) << c.given;
+        EXPECT_EQ(GetBacklogCursor(), c.kept) << c.given;
     }
 }
 
