@@ -1,5 +1,5 @@
-// The adventure compositor on a busy scene, the title-type menu's save list and a menu of 48 sliding objects, each
-// beside memcpy of the bytes its composition reads.
+// The adventure compositor on a busy scene, the title-type menu's save list and a menu of 48 sliding objects, and
+// the full message log with four panels, each beside memcpy of the bytes its composition reads.
 #include "archive/system_files.h"
 #include "common/state.h"
 #include "common/state_lock.h"
@@ -8,6 +8,7 @@
 #include "scene/adv_compositor.h"
 #include "scene/effects.h"
 #include "scene/menu_state.h"
+#include "screens/full_log.h"
 #include "screens/window_buttons.h"
 
 #include "against_memcpy.h"
@@ -62,8 +63,8 @@ bool SetUpLayers() {
     DetectCpuFeatures();
     if (!AllocateLayers()) return false;
     uint32_t seed = 1;
-    for (uint8_t* layer : {g_FrameBuffer, g_BackgroundLayer, g_IncomingLayer, g_PartsImage, g_PartsMask,
-                           g_ScratchLayer, g_MenuPartsImage})
+    for (uint8_t* layer : {g_FrameBuffer, g_BackgroundLayer, g_IncomingLayer, g_PartsImage, g_PartsMask, g_ScratchLayer,
+                           g_MenuPartsImage})
         Fill(layer, kFrameBytes, seed++);
     Fill(g_GlyphCanvas, kGlyphPlaneBytes, seed++);
     Fill(g_GlyphMask, kGlyphPlaneBytes, seed++);
@@ -90,7 +91,8 @@ void SetUpBusyScene() {
 void SetUpTitleList() {
     g_GameMode = kModeTitleMenu;
     g_Effects[9].kind = 1;
-    for (int s = 0; s < kSlots; ++s) g_MenuItems[s] = MenuItemRecord{60, 30 + 36 * s, 435, 20, 0, 0, 400, 0, 1, s, 0, 1};
+    for (int s = 0; s < kSlots; ++s)
+        g_MenuItems[s] = MenuItemRecord{60, 30 + 36 * s, 435, 20, 0, 0, 400, 0, 1, s, 0, 1};
     for (int i = 0; i < kPageItems; ++i)
         g_MenuItems[15 + i] = MenuItemRecord{600 + 40 * (i % 2), 440 + 28 * i, 96, 24, 0, 340, 0, 0, 2, 3, 0, 0};
     g_MenuObjects[0] = PartRecord{100, 550, kObjectZeroWidth, kObjectZeroHeight, 0, 400, 0, 0, 1, 0, 0, 0};
@@ -103,14 +105,49 @@ void SetUpSlidingObjects() {
     g_GameMode = kModeMenuScreen;
     g_Effects[9].kind = 1;
     for (int i = 0; i < kMenuObjectCount; ++i) {
-        g_MenuObjects[i] =
-            PartRecord{16 + 96 * (i % 8), 20 + 90 * (i / 8), kSlideWidth, kSlideHeight, 0, 64 * (i % 6), 0, 0, 4, 0, 0, 4};
+        g_MenuObjects[i] = PartRecord{
+            16 + 96 * (i % 8), 20 + 90 * (i / 8), kSlideWidth, kSlideHeight, 0, 64 * (i % 6), 0, 0, 4, 0, 0, 4};
         g_ObjectMoves[i] = g_MenuObjects[i];
         g_ObjectMoves[i].x += 20;
         g_ObjectMoves[i].value = 1 << 30;
         g_ObjectMoves[i].secondValue = 255;
     }
 }
+
+// The full log: the saved scene cross-faded and the frame picture over the whole frame, then four panels of three
+// lines with their shadows, 256-wide names and voice buttons, and the older arrow's highlight.
+constexpr int32_t kLogCells = 78;
+size_t FullLogBytes() {
+    size_t text = 0;
+    for (int32_t j = 0; j < kLogCells; ++j) text += size_t(32) * 2 * kMaskedPixel * (j % 26 == 25 ? 64 : 32);
+    return 2 * kFrameBytes + 3 * kFrameBytes + 4 * (text + size_t(256) * 34 * kMaskedPixel + 24 * 22 * kMaskedPixel) +
+           64 * 64 * kMaskedPixel;
+}
+
+// A picture number of the object-part archive, which the benchmark has not: the log is set up without a picture.
+constexpr int32_t kNoLogPicture = 1502;
+
+void SetUpFullLog() {
+    g_GameMode = kModeFullLog;
+    InitFullLogScreen(kNoLogPicture);
+    uint32_t seed = 50;
+    for (uint8_t* layer : {g_FullLog.savedScreen, g_FullLog.pictureColour, g_FullLog.pictureMask, g_NameTemplateImage,
+                           g_NameTemplateMask})
+        Fill(layer, kFrameBytes, seed++);
+    for (int k = 0; k < kFullLogPanelCount; ++k) {
+        FullLogPanel& panel = g_FullLog.panels[k];
+        Fill(panel.colour, kGlyphPlaneBytes, seed++);
+        Fill(panel.mask, kGlyphPlaneBytes, seed++);
+        panel.cells = kLogCells;
+        panel.name = k + 1;
+        panel.voice = k + 1;
+    }
+    g_FullLog.highlight = FullLogHighlight{1, 735, 20, 428, 220, 64, 64};
+    g_WindowLayout[16].enabled = 1;
+    g_FontShadow = 1;
+}
+
+bool ComposeFullLog() { return ComposeFullLogScreen(); }
 
 struct Scene {
     const char* step;
@@ -119,14 +156,22 @@ struct Scene {
     size_t (*bytes)();
     const char* description;
     const char* goal;
+    bool (*compose)();
+    const char* label;
 };
 const Scene kScenes[] = {
     {"BM_ComposeBusyScene", "BM_MemcpyBusyScene", SetUpBusyScene, BusySceneBytes,
-     "Busy scene (background cross-fade, window, 130 text cells with shadow, fade overlay)", "3000"},
+     "Busy scene (background cross-fade, window, 130 text cells with shadow, fade overlay)", "3000", ComposeAdvFrame,
+     "ComposeAdvFrame"},
     {"BM_ComposeTitleList", "BM_MemcpyTitleList", SetUpTitleList, TitleListBytes,
-     "Title-type menu (14 slots with titles and numbers, the hovered slot's thumbnail and date, page items)", "1000"},
+     "Title-type menu (14 slots with titles and numbers, the hovered slot's thumbnail and date, page items)", "1000",
+     ComposeAdvFrame, "ComposeAdvFrame"},
     {"BM_Compose48SlidingObjects", "BM_Memcpy48SlidingObjects", SetUpSlidingObjects, SlidingObjectsBytes,
-     "Menu of 48 sliding objects of 64 x 32 (drawn and stepped every frame)", "1000"},
+     "Menu of 48 sliding objects of 64 x 32 (drawn and stepped every frame)", "1000", ComposeAdvFrame,
+     "ComposeAdvFrame"},
+    {"BM_ComposeFullLog", "BM_MemcpyFullLog", SetUpFullLog, FullLogBytes,
+     "Full log (saved scene, frame picture, four three-line panels with shadow, names and voice buttons)", "1000",
+     ComposeFullLog, "ComposeFullLogScreen"},
 };
 
 void ComposeScene(benchmark::State& state, const Scene* scene) {
@@ -137,7 +182,7 @@ void ComposeScene(benchmark::State& state, const Scene* scene) {
     scene->setUp();
     for (auto _ : state) {
         StateLockGuard hold;
-        ComposeAdvFrame();
+        scene->compose();
         benchmark::ClobberMemory();
     }
     state.SetBytesProcessed(int64_t(state.iterations()) * int64_t(scene->bytes()));
@@ -159,10 +204,11 @@ int main(int argc, char** argv) {
         benchmark::RunSpecifiedBenchmarks(&reporter, std::string("^(") + scene.step + "|" + scene.baseline + ")$");
         std::printf("\n%s, %zu bytes read a frame; goal: under %s us a frame on one core\n", scene.description,
                     scene.bytes(), scene.goal);
-        reporter.PrintTable("ComposeAdvFrame");
+        reporter.PrintTable(scene.label);
         std::printf("\n");
     }
     benchmark::Shutdown();
+    FreeFullLogScreen();
     FreeLayers();
     return 0;
 }

@@ -40,13 +40,7 @@ EffectRecord& Caption() { return g_Effects[31]; }
 bool Skipping() { return g_SkipActive != 0 || platform::IsCtrlDown(); }
 
 void FillGlyphColour(int32_t red, int32_t green, int32_t blue) {
-    if (g_GlyphCanvas == nullptr) return;
-    const size_t bytes = size_t(kGlyphMaskWidth) * kGlyphMaskRows * 3;
-    for (size_t i = 0; i < bytes; i += 3) {
-        g_GlyphCanvas[i] = uint8_t(blue);
-        g_GlyphCanvas[i + 1] = uint8_t(green);
-        g_GlyphCanvas[i + 2] = uint8_t(red);
-    }
+    FillGlyphPlaneColour(g_GlyphCanvas, uint8_t(blue), uint8_t(green), uint8_t(red));
 }
 
 int32_t LayOut(char* text, size_t length) {

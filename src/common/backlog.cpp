@@ -9,9 +9,10 @@ int32_t g_BacklogCursor;
 
 int32_t GetBacklogCursor() { return g_BacklogCursor; }
 
+// Saves and scripts hand the cursor in; a record outside the history the view pages through shows the current one.
 int32_t SetBacklogCursor(int32_t n) {
-    g_BacklogCursor = n;
-    return n;
+    g_BacklogCursor = n >= 0 && n <= kBacklogCursorMax ? n : 0;
+    return g_BacklogCursor;
 }
 
 void ResetBacklogCursor() { g_BacklogCursor = 0; }

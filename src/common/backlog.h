@@ -22,9 +22,10 @@ constexpr int kBacklogHistoryCount = 64;
 extern BacklogRecord g_Backlog[kBacklogRecordCount];
 
 // The history record the window shows: 0 while the current message is shown, 1 to 63 while paging back.
+constexpr int32_t kBacklogCursorMax = 63;
 extern int32_t g_BacklogCursor;
 int32_t GetBacklogCursor();
-// Sets the history record the window shows; returns it.
+// Sets the history record the window shows (a value outside 0..63 gives 0); returns it.
 int32_t SetBacklogCursor(int32_t n);
 void ResetBacklogCursor();
 

@@ -76,14 +76,16 @@ void DrawMessageText() {
     const EffectRecord& text = g_Effects[6];
     if (text.kind == 0 || g_GameMode == kModeWindowHidden || g_Effects[31].kind != 0 || text.rate <= 0) return;
     // Ctrl (skipping) drops the shadow at once, in the frame it is held.
-    DrawTextCells(text.x, text.y, text.rate, text.level, g_FontShadow == 1 && !platform::IsCtrlDown());
+    DrawTextCells(g_GlyphCanvas, g_GlyphMask, text.x, text.y, text.rate, text.level,
+                  g_FontShadow == 1 && !platform::IsCtrlDown());
 }
 
 } // namespace adv
 
-void DrawTextCells(int32_t originX, int32_t originY, int32_t count, int32_t level, bool shadow) {
+void DrawTextCells(const uint8_t* colour, const uint8_t* mask, int32_t originX, int32_t originY, int32_t count,
+                   int32_t level, bool shadow) {
     using namespace adv;
-    if (g_GlyphCanvas == nullptr || g_GlyphMask == nullptr) return;
+    if (colour == nullptr || mask == nullptr) return;
     shadow = shadow && g_PartsImage != nullptr;
     const uint8_t* shadowColour = shadow ? g_PartsImage + LayerOffset(kShadowSourceX, kShadowSourceRow) : nullptr;
     const int32_t cells = std::min(count, kCanvasCells);
@@ -95,12 +97,11 @@ void DrawTextCells(int32_t originX, int32_t originY, int32_t count, int32_t leve
         if (shadow)
             for (int32_t r = kCellPitch; r >= 1; --r)
                 BlendGlyphRow(base + r, x, shadowColour,
-                              CanvasAt(g_GlyphMask, line * kCellPitch + kCellPitch - r, column * kCellPitch), pixels,
-                              level);
+                              CanvasAt(mask, line * kCellPitch + kCellPitch - r, column * kCellPitch), pixels, level);
         for (int32_t r = kCellPitch; r >= 1; --r) {
             const int32_t row = line * kCellPitch + kCellPitch - r;
-            BlendGlyphRow(base + 1 + r, x - 1, CanvasAt(g_GlyphCanvas, row, column * kCellPitch),
-                          CanvasAt(g_GlyphMask, row, column * kCellPitch), pixels, level);
+            BlendGlyphRow(base + 1 + r, x - 1, CanvasAt(colour, row, column * kCellPitch),
+                          CanvasAt(mask, row, column * kCellPitch), pixels, level);
         }
     }
 }

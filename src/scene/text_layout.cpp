@@ -14,6 +14,8 @@ int32_t g_TextCellPitch = 32;
 
 namespace {
 
+GlyphSource* g_DefaultSource = nullptr;
+
 // A line break's advance in the measured layout: the mark BuildCharOffsets starts a new line at.
 constexpr int32_t kLineBreakAdvance = 100;
 constexpr int32_t kBlankAdvance = 8;
@@ -120,7 +122,9 @@ void ClearPlane(const GlyphPlane& plane) {
 
 int32_t LayOut(char* chars, size_t length, const GlyphPlane& plane, bool clear, Layout layout, bool measure,
                GlyphSource* given) {
-    GlyphSource& source = given != nullptr ? *given : RasterizerGlyphSource();
+    GlyphSource& source = given != nullptr             ? *given
+                          : g_DefaultSource != nullptr ? *g_DefaultSource
+                                                       : RasterizerGlyphSource();
     if (clear) ClearPlane(plane);
     auto* text = reinterpret_cast<uint8_t*>(chars);
     const int64_t pitch = g_TextCellPitch;
@@ -218,6 +222,18 @@ int32_t LayOut(char* chars, size_t length, const GlyphPlane& plane, bool clear, 
 void SetTextGridMetrics(bool notDefaultWidth) { g_TextCellPitch = notDefaultWidth ? 32 : 24; }
 
 GlyphPlane GlyphMaskPlane() { return GlyphPlane{g_GlyphMask, kGlyphMaskWidth, kGlyphMaskRows}; }
+
+void FillGlyphPlaneColour(uint8_t* plane, uint8_t blue, uint8_t green, uint8_t red) {
+    if (plane == nullptr) return;
+    const size_t bytes = size_t(kGlyphMaskWidth) * kGlyphMaskRows * 3;
+    for (size_t i = 0; i < bytes; i += 3) {
+        plane[i] = blue;
+        plane[i + 1] = green;
+        plane[i + 2] = red;
+    }
+}
+
+void SetDefaultGlyphSource(GlyphSource* source) { g_DefaultSource = source; }
 
 int32_t RenderMessageText(char* text, size_t length, const GlyphPlane& plane, bool clear, GlyphSource* source) {
     return LayOut(text, length, plane, clear, Layout::Grid, false, source);

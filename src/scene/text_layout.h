@@ -30,6 +30,11 @@ constexpr int32_t kGlyphMaskWidth = 880;
 constexpr int32_t kGlyphMaskRows = 160;
 // g_GlyphMask as a plane.
 GlyphPlane GlyphMaskPlane();
+// Every pixel of an 880 x 160 colour plane (g_GlyphCanvas or one of its shape) in one text colour.
+void FillGlyphPlaneColour(uint8_t* plane, uint8_t blue, uint8_t green, uint8_t red);
+// Where a layout without a source of its own takes its glyphs: the rasteriser, unless a test puts its own in place
+// (null puts the rasteriser back).
+void SetDefaultGlyphSource(GlyphSource* source);
 
 // The history records only this many cells of a message.
 constexpr int32_t kRecordedCells = 256;

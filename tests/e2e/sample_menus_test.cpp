@@ -20,16 +20,17 @@ struct Event {
     std::string kind;
 };
 
-// The play's events from its first right click on: the title menu and after.
+// The play's clicks from the title menu's first right click on (the full log's right click comes before it).
 std::vector<Event> MenuEvents() {
     std::ifstream in(fixtures::SampleGameTest::Play());
     std::vector<Event> events;
-    bool menus = false;
+    bool title = false, menus = false;
     for (std::string line; std::getline(in, line);) {
+        title = title || line.rfind("# The title menu", 0) == 0;
         std::istringstream words(line);
         Event e;
         if (!(words >> e.frame >> e.kind) || line[0] == '#') continue;
-        menus = menus || e.kind == "rclick";
+        menus = menus || (title && e.kind == "rclick");
         if (menus && (e.kind == "rclick" || e.kind == "click")) events.push_back(e);
     }
     return events;

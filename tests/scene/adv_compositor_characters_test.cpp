@@ -7,6 +7,7 @@
 #include "scene/characters.h"
 #include "scene/glyph_rasterizer.h"
 #include "scene/text_layout.h"
+#include "support/box_glyphs.h"
 #include "support/fixtures.h"
 
 #include "adv_compositor_fixture.h"
@@ -59,23 +60,6 @@ void TextPage(Frame& f) {
     }
 }
 
-// Every glyph a 16 x 18 box of levels 0..16 that differ from glyph to glyph.
-class FakeGlyphs : public GlyphSource {
-public:
-    int32_t FontHeight() override { return 24; }
-    int32_t Ascent() override { return 21; }
-    bool RenderGlyph(uint32_t code, GlyphImage* image) override {
-        bitmap_.assign(16 * 18, 0);
-        for (uint32_t y = 0; y < 18; ++y)
-            for (uint32_t x = 0; x < 16; ++x) bitmap_[y * 16 + x] = uint8_t((x * 3 + y * 5 + code) % 17);
-        *image = GlyphImage{bitmap_.data(), uint32_t(bitmap_.size()), 16, 18, 19};
-        return true;
-    }
-
-private:
-    std::vector<uint8_t> bitmap_;
-};
-
 // A plate with a soft shape and a name on it, of the default size.
 ::Picture PlatePicture(uint8_t tag) {
     ::Picture p = MakePicture(256, 32, Rgb{0, 0, 0}, 0);
@@ -109,7 +93,7 @@ protected:
         // A page of text laid out by the fake source.
         g_ScreenWidth = 800;
         std::string page = fixtures::Sjis("ユキ「おはよう、ハル。今日は、いい天気だね。」") + '\0';
-        FakeGlyphs glyphs;
+        fixtures::BoxGlyphs glyphs;
         cells_ = RenderMessageText(page.data(), page.size(), GlyphMaskPlane(), true, &glyphs);
         ASSERT_GT(cells_, 20);
     }
