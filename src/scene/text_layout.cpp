@@ -217,6 +217,16 @@ int32_t LayOut(char* chars, size_t length, const GlyphPlane& plane, bool clear, 
 
 void SetTextGridMetrics(bool notDefaultWidth) { g_TextCellPitch = notDefaultWidth ? 32 : 24; }
 
+void FillGlyphCanvas(int32_t red, int32_t green, int32_t blue) {
+    if (g_GlyphCanvas == nullptr) return;
+    const size_t bytes = size_t(kGlyphMaskWidth) * kGlyphMaskRows * 3;
+    for (size_t i = 0; i < bytes; i += 3) {
+        g_GlyphCanvas[i] = uint8_t(blue);
+        g_GlyphCanvas[i + 1] = uint8_t(green);
+        g_GlyphCanvas[i + 2] = uint8_t(red);
+    }
+}
+
 GlyphPlane GlyphMaskPlane() { return GlyphPlane{g_GlyphMask, kGlyphMaskWidth, kGlyphMaskRows}; }
 
 int32_t RenderMessageText(char* text, size_t length, const GlyphPlane& plane, bool clear, GlyphSource* source) {

@@ -31,6 +31,11 @@ constexpr int32_t kGlyphMaskRows = 160;
 // g_GlyphMask as a plane.
 GlyphPlane GlyphMaskPlane();
 
+// A message shows at most three lines of cells.
+constexpr int32_t kMostShownCells = 3 * kTextCellsPerLine;
+// Every pixel of the glyph canvas (the text's colour source) in one colour.
+void FillGlyphCanvas(int32_t red, int32_t green, int32_t blue);
+
 // The history records only this many cells of a message.
 constexpr int32_t kRecordedCells = 256;
 
