@@ -4,6 +4,7 @@
 #include "common/effect_records.h"
 #include "common/state.h"
 #include "common/state_lock.h"
+#include "common/text_copy.h"
 #include "media/movie_state.h"
 #include "media/sound_engine.h"
 #include "media/volumes.h"
@@ -49,7 +50,9 @@ void GatherSaveRecord(SaveRecord* out) {
     r.sceneLow = uint8_t(g_SceneNumber);
     r.commandCounter = g_FakePoint.active != 0 ? g_FakePoint.counter : g_CommandCounter;
     r.reservedLow = uint8_t(g_SaveReservedWord);
-    std::memcpy(r.titleHead, g_SaveTitle, sizeof r.titleHead);
+    // Only the title's own bytes: what an older, longer title left behind its end is written as 0.
+    CopyTextBounded(r.title, sizeof r.title, g_SaveTitle);
+    std::memcpy(r.titleHead, r.title, sizeof r.titleHead);
     r.backgroundPicture = g_BackgroundPicture;
     r.partsPicture = uint8_t(g_PartsPicture);
     r.window = g_Effects[5];
@@ -68,9 +71,6 @@ void GatherSaveRecord(SaveRecord* out) {
     r.voice = uint8_t(g_Backlog[VoiceFromHistory(mode) ? 1 : 0].voiceNumber);
     r.hasVoice = g_Backlog[0].voiceNumber != 0 && mode == kModeMessage ? 1 : 0;
     r.windowStyle = uint8_t(uint32_t(g_Effects[16].param) * 2 + uint32_t(g_Effects[16].kind));
-    std::memcpy(r.title, g_SaveTitle, sizeof r.title);
-    // Every setter ends the title inside its field; a file must never hold one that does not end.
-    r.title[sizeof r.title - 1] = '\0';
     r.reservedTail = uint16_t(g_SaveReservedWord);
     r.sceneNumber = g_SceneNumber;
     r.tempMovie = g_TempMovieState;
