@@ -63,7 +63,6 @@ using namespace menu_layers;
 constexpr int32_t kObjectPicture = 0x1;
 constexpr int32_t kObjectNumber = 0x2;
 constexpr int32_t kObjectSliding = 0x4;
-constexpr int32_t kItemPlain = 0x1;
 constexpr int32_t kItemPage = 0x2;
 constexpr int32_t kTempMovieBackground = 0x1000;
 
