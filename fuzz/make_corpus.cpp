@@ -235,6 +235,30 @@ void ScreenScriptSeeds(const fs::path& folder) {
     Put(folder, "save_slot", BuildSaveSlotFile(save));
 }
 
+// Saves of both formats with fields set, and a SaveMenuScript page.
+void SaveSeeds(const fs::path& folder) {
+    SaveSlotContents save;
+    save.title = Sjis("第二章");
+    SaveRecord& r = save.record;
+    r.sceneNumber = 1;
+    r.commandCounter = 3;
+    r.flags[2] = 1;
+    r.window.kind = 0x11;
+    r.windowStyle = 20 * 2 + 1;
+    r.jpegBackground.kind = 2;
+    r.jpegBackground.listSize[1] = 3;
+    r.objectParts = EffectRecord{0, 0, 0, 0, 64, 32, 0, 2, 1, 0};
+    r.freeParts = FreePartsRecord{0, 0, 0, 0, 20, 10, 255, 3, 1, 0};
+    r.fontPosition.set = 1;
+    Put(folder, "save_slot", BuildSaveSlotFile(save));
+    Put(folder, "quick_save", BuildQuickSaveFile(save));
+    const std::string page =
+        "%SetSaveSysState(1,2,0,0,800,600,0,0,0);%SetLoadMenu(40,100,0,0);"
+        "%SetPageButton(600,540,80,20,0,0,2,30);%ChangeMode(1,600,500,80,20,0,0);"
+        "%CloseSaveSystem(700,560,60,20,0,0);%SetObject(1,2,3,4,5,6,7);%UpDataMenu(1,2,3,4,5,6,7);$";
+    Put(folder, "save_menu", Bytes(page.begin(), page.end()));
+}
+
 } // namespace
 
 int main(int argc, char** argv) {
@@ -251,5 +275,6 @@ int main(int argc, char** argv) {
     SceneFileSeeds(root / "fuzz_scene_files");
     SystemFileSeeds(root / "fuzz_system_files");
     ScreenScriptSeeds(root / "fuzz_screen_script");
+    SaveSeeds(root / "fuzz_saves");
     return g_Failed ? 1 : 0;
 }

@@ -23,6 +23,7 @@ void FillEngineTables() {
     RegisterMessageMouseModes();
     RegisterMenuMouseModes();
     RegisterFullLogMouseMode();
+    RegisterSaveMenuMouseModes();
 
     // Every mode below the option screen is the adventure scene; the save menu draws the modes nobody else does.
     SetModeCompositor(kModeMessage, kModeOptionScreen - 1, &ComposeAdvFrame);

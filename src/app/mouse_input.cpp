@@ -245,8 +245,9 @@ void ClickWhileWaiting(int32_t x, int32_t y) {
     }
     if (quick && Hit(kButtonQuickSave, x, y)) {
         if (locked || !shown) return;
+        // The notice and the quick load only follow a write that went through.
+        if (!WriteQuickSaveFile(kQuickSavePath)) return;
         g_QuickSaveExists = 1;
-        WriteQuickSaveFile(kQuickSavePath);
         g_Effects[26].kind = kKindShown;
         g_Effects[26].level = 255;
         return;

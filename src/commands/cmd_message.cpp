@@ -31,17 +31,12 @@ constexpr const char* kEmptyMessageText =
     "B"; // SetMessage命令の文字列がありません。
 constexpr const char* kEmptyMessageCaption = "\x95\xb6\x8e\x9a\x90\x94\x83G\x83\x89\x81["; // 文字数エラー
 
-constexpr int32_t kMaxShownCells = 78; // three lines of 26
-constexpr size_t kGridLineBytes = 54;  // 27 cells of two bytes
+constexpr size_t kGridLineBytes = 54; // 27 cells of two bytes
 
 EffectRecord& Text() { return g_Effects[6]; }
 EffectRecord& Caption() { return g_Effects[31]; }
 
 bool Skipping() { return g_SkipActive != 0 || platform::IsCtrlDown(); }
-
-void FillGlyphColour(int32_t red, int32_t green, int32_t blue) {
-    FillGlyphPlaneColour(g_GlyphCanvas, uint8_t(blue), uint8_t(green), uint8_t(red));
-}
 
 int32_t LayOut(char* text, size_t length) {
     std::memset(g_WaitMarks, 0, sizeof g_WaitMarks);
@@ -77,7 +72,7 @@ bool ReadMessageShowsAtOnce() {
 
 void StartReveal(int32_t cells) {
     EffectRecord& text = Text();
-    text.height = std::min(cells, kMaxShownCells);
+    text.height = std::min(cells, kMostShownCells);
     text.param = 0;
     text.level = 255;
     text.kind = kKindReveal;
@@ -141,7 +136,7 @@ int32_t Cmd_SetMessage(CommandArguments& args) {
     char* text = args.s[0];
     const int32_t red = args.a[0], green = args.a[1], blue = args.a[2], measured = args.a[3], atOnce = args.a[4];
     StateLockGuard hold;
-    FillGlyphColour(red, green, blue);
+    FillGlyphCanvas(red, green, blue);
     BacklogRecord& current = g_Backlog[0];
     const BacklogRecord kept = current;
     current = BacklogRecord{};
@@ -162,7 +157,7 @@ int32_t Cmd_SetMessage(CommandArguments& args) {
     }
     current.measured = measured != 0 ? 1 : 0;
     const int32_t cells = LayOut(text, sizeof args.s[0]);
-    Text().height = std::min(cells, kMaxShownCells);
+    Text().height = std::min(cells, kMostShownCells);
     if (cells == 0) {
         // Shown once the lock is given back; the script goes on with the gate open.
         ShowMessageBox(kEmptyMessageText, kEmptyMessageCaption, kMbOk);
@@ -311,7 +306,7 @@ int32_t Cmd_SetTelopMessage(CommandArguments& args) {
     // A style outside the table would leave the text revealing with no cell time: it is shown at once.
     if (style < 0 || style > 7) style = 0;
     StateLockGuard hold;
-    FillGlyphColour(args.a[0], args.a[1], args.a[2]);
+    FillGlyphCanvas(args.a[0], args.a[1], args.a[2]);
     EffectRecord& reveal = Text();
     EffectRecord& caption = Caption();
     reveal.x = args.a[3];

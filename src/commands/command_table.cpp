@@ -7,6 +7,7 @@
 #include "commands/cmd_menu.h"
 #include "commands/cmd_message.h"
 #include "commands/cmd_parts.h"
+#include "commands/cmd_save.h"
 #include "commands/cmd_sound.h"
 #include "commands/cmd_system.h"
 #include "commands/cmd_window.h"
@@ -233,14 +234,14 @@ constexpr AdvCommand kAdvCommandSet[] = {
     {"System_UnLock", Cmd_System_UnLock},
     {"Game_END", Cmd_Game_END},
     // save
-    {"SaveFakePoint", CommandNotYetBuilt},
-    {"ReleaseFakePoint", CommandNotYetBuilt},
-    {"SetQldDialog", CommandNotYetBuilt},
-    {"SetTitle", CommandNotYetBuilt},
-    {"SetSaveSysSetup", CommandNotYetBuilt},
-    {"CloseSaveMenu", CommandNotYetBuilt},
-    {"OpenSaveMenu", CommandNotYetBuilt},
-    {"AutoSave", CommandNotYetBuilt},
+    {"SaveFakePoint", Cmd_SaveFakePoint},
+    {"ReleaseFakePoint", Cmd_ReleaseFakePoint},
+    {"SetQldDialog", Cmd_SetQldDialog},
+    {"SetTitle", Cmd_SetTitle},
+    {"SetSaveSysSetup", Cmd_SetSaveSysSetup},
+    {"CloseSaveMenu", Cmd_CloseSaveMenu},
+    {"OpenSaveMenu", Cmd_OpenSaveMenu},
+    {"AutoSave", Cmd_AutoSave},
     // View viewer
     {"ViewMode", CommandNotYetBuilt},
     {"View", CommandNotYetBuilt},

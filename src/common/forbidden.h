@@ -31,7 +31,8 @@
 #pragma GCC poison fopen freopen fclose fread fwrite fgetc fgets fputc fputs fseek ftell rewind tmpfile
 #pragma GCC poison remove rename opendir readdir mkdir rmdir chdir getcwd unlink
 #pragma GCC poison ifstream ofstream fstream
-// Output: platform::TraceLine (platform/runner.h) or a message box (common/message_box.h).
+// Output: platform::TraceLine (platform/runner.h), platform::LogLine (platform/log.h) or a message box
+// (common/message_box.h).
 #pragma GCC poison printf fprintf puts perror cout cerr
 // Time: platform::TimeGetTime / Sleep / CalendarTimeSeconds / GetLocalTime (platform/clock.h).
 #pragma GCC poison time clock gettimeofday clock_gettime localtime gmtime sleep usleep nanosleep sleep_for sleep_until

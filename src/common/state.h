@@ -54,6 +54,8 @@ constexpr int32_t kModeProcessDisplay = 62;
 constexpr int32_t kModeSelectWindow = 63;
 constexpr int32_t kModeCustomMenu = 64;
 constexpr int32_t kModePrompt = 70;
+// Every mode lies below this: the per-mode tables (compositors, mouse handlers) have this many entries.
+constexpr int32_t kGameModeCount = 80;
 
 constexpr uint32_t kFramePeriodMs = 33;
 

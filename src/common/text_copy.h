@@ -4,6 +4,8 @@
 
 void CopyTextBounded(char* dst, size_t size, const char* src);
 void AppendTextBounded(char* dst, size_t size, const char* src);
+// The same, but a longer Shift-JIS text is cut before a two-byte character that does not fit whole.
+void CopySjisBounded(char* dst, size_t size, const char* src);
 
 inline void CopyText512(char* dst, const char* src) { CopyTextBounded(dst, 512, src); }
 inline void CopyText200(char* dst, const char* src) { CopyTextBounded(dst, 200, src); }

@@ -10,3 +10,7 @@ bool ClearAmbientSlotBusy(int32_t) { return true; }
 bool ServiceAmbientSlots() { return true; }
 // Stub until the ambient-sound issue: no slot ever holds a sound, so none is paused or resumed.
 bool PauseResumeAmbientSlots(int32_t) { return true; }
+// Stub until the ambient-sound issue: no slot ever holds a sound, so none starts again.
+bool RestartAmbientSlots() { return true; }
+// Stub until the ambient-sound issue: no slot ever holds a sound, so none is stopped.
+bool StopAllAmbientSlots() { return true; }

@@ -10,3 +10,7 @@ bool ClearAmbientSlotBusy(int32_t slot);
 bool ServiceAmbientSlots();
 // Pauses (0) or resumes (1) the slots while a screen covers the movie scene.
 bool PauseResumeAmbientSlots(int32_t resume);
+// Starts again every slot a screen over the movie scene stopped.
+bool RestartAmbientSlots();
+// Stops every slot's sound where it stands.
+bool StopAllAmbientSlots();

@@ -1,39 +1,13 @@
 // The movies' state that saves keep: the JPEG background record, the movie name, the temporary-movie loop and the
 // random selection loop.
 #pragma once
+#include "archive/save_records.h"
 #include "script/script_text.h"
 
 #include <cstdint>
 
-struct JpegBackgroundState {
-    uint8_t kind;
-    uint8_t listSize[2];
-    uint8_t loopsPerMovie[2];
-    uint8_t reserved0[5];
-    uint8_t movies[10][2];
-    uint8_t reserved1[18];
-    char fileName[48];
-    int32_t openMovie;
-};
-static_assert(sizeof(JpegBackgroundState) == 100);
-
 extern JpegBackgroundState g_JpegBackground;
 extern char g_CurrentMovieName[256];
-
-struct TempMovieState {
-    uint8_t active;
-    int32_t scene;
-    int32_t commandCounter;
-    int32_t wrapCount;
-    int32_t wrapLimit;
-    int32_t passLimit;
-    int32_t passes;
-    int32_t ticks;
-    int32_t ticksPerPass;
-    int32_t returnCursor; // a script offset, never taken from a save as a live position
-    int32_t returnFrame;
-};
-static_assert(sizeof(TempMovieState) == 44);
 
 struct SelectPlayState {
     ScriptCursor loopStart;

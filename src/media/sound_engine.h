@@ -1,5 +1,6 @@
 // The sound device, its channels and the one request entry PlaySound.
 #pragma once
+#include "archive/save_records.h"
 #include "platform/sound_device.h"
 #include "platform/window.h"
 
@@ -28,14 +29,7 @@ extern int32_t g_LastCharVoiceId;
 // The voice channel of the last voice request.
 extern int32_t g_PlayingVoiceChannel;
 
-// The list of SetRandSE (kept in the save files). Nothing ever sets its enable flag, so it never plays by itself.
-struct RandomSeList {
-    int32_t ids[10];
-    int32_t interval;
-    int32_t count;
-    int32_t tick;
-    int32_t enable;
-};
+// The list of SetRandSE (kept in the save files).
 extern RandomSeList g_RandomSe;
 
 // False, silently, when no sound device can be set up.

@@ -1,5 +1,7 @@
 #include "render/part_planes.h"
 
+#include "archive/save_slots.h"
+
 #include <algorithm>
 #include <new>
 
@@ -8,7 +10,7 @@ PlanePair g_ObjParts;
 uint8_t* g_SpriteBuffers[kSpriteBufferCount];
 
 bool AllocatePlanePair(PlanePair& pair, int32_t width, int32_t height) {
-    if (width < 1 || height < 1 || int64_t(width) * height > kMostPlanePixels) return false;
+    if (!PlanePictureSizeFits(width, height)) return false;
     const size_t bytes = size_t(width) * size_t(height) * 3;
     uint8_t* image = new (std::nothrow) uint8_t[bytes]();
     uint8_t* mask = new (std::nothrow) uint8_t[bytes]();

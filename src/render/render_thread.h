@@ -1,5 +1,6 @@
 // The layer buffers' life and the render thread that composes and presents every 33 ms.
 #pragma once
+#include "common/state.h"
 #include "platform/window.h"
 
 #include <cstdint>
@@ -15,7 +16,7 @@ void JoinRenderThread();
 
 // What the render thread composes in a game mode, called under the lock.
 using ModeCompositor = bool (*)();
-constexpr int32_t kCompositorModeCount = 80;
+constexpr int32_t kCompositorModeCount = kGameModeCount;
 // Modes first to last compose with `compose` (nullptr: with the fallback); false for a range outside the table.
 // Filled at start-up, before the render thread runs.
 bool SetModeCompositor(int32_t first, int32_t last, ModeCompositor compose);

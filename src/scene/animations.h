@@ -1,16 +1,10 @@
 // Animation slots (timed frame sequences) and sprite animations.
 #pragma once
+#include "archive/save_records.h"
 #include "common/types.h"
 
 #include <cstddef>
 #include <cstdint>
-
-struct AnimationSlotFrame {
-    int32_t geometry[6];
-    int32_t duration;
-    int32_t imageReference; // a buffer of the program that saved it; never a pointer here
-    int32_t imageNumber;
-};
 
 // States of a slot; a slot in any other state (8: started, never stepped) keeps its frame.
 constexpr int32_t kSlotStopped = 0;
@@ -24,19 +18,6 @@ constexpr int32_t kSlotPausingDecoded = 0x400;
 constexpr int32_t kSlotOnceFixedPause = 0x800;
 constexpr int32_t kSlotFixedPause = 0x1000;
 
-struct AnimationSlot {
-    int32_t currentFrame;
-    int32_t lastChange;
-    int32_t scriptEntry;
-    int32_t state;
-    int32_t pause;
-    int32_t lastFrame;
-    AnimationSlotFrame frames[32];
-};
-static_assert(sizeof(AnimationSlot) == 1176);
-
-constexpr int kAnimationSlotCount = 5;
-constexpr int kAnimationSlotFrames = 32;
 extern AnimationSlot g_AnimationSlots[kAnimationSlotCount];
 
 // The sprite animations of the character slots: three, of up to 128 frames each.

@@ -1,4 +1,5 @@
 // The fades that change the whole scene: the movie background's end, the loads and the returns to the title.
+#include "archive/save_slots.h"
 #include "archive/system_files.h"
 #include "common/backlog.h"
 #include "common/state.h"
@@ -28,7 +29,6 @@ namespace {
 // タイトルへ戻る(&T)
 constexpr const char* kReturnToTitleItem = "\x83^\x83"
                                            "C\x83g\x83\x8b\x82\xd6\x96\xdf\x82\xe9(&T)";
-constexpr const char* kQuickSaveFile = "data\\save99.odn";
 
 void ClearBacklog() {
     for (BacklogRecord& record : g_Backlog) record = BacklogRecord{};
@@ -61,7 +61,7 @@ int32_t QuickLoad() {
     g_Effects[25].kind = kKindShown;
     g_Effects[26].kind = 0;
     g_Effects[17].kind = 0;
-    HandOff(g_EffectHandOffs.restoreGameFromFile, kQuickSaveFile);
+    HandOff(g_EffectHandOffs.restoreGameFromFile, kQuickSavePath);
     g_AutoActive = 0;
     g_SkipActive = 0;
     g_Effects[8].kind = kKindShown;

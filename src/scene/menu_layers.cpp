@@ -39,14 +39,19 @@ void DrawObjectNumber(const PartRecord& o) {
     digit(unitsX, units);
 }
 
-void DrawBandRow(int64_t bandRow, int32_t cells, const uint8_t* colour, int64_t screenRow, int64_t x, int32_t pitch) {
+void DrawBandRowFrom(const uint8_t* canvas, size_t canvasBytes, int64_t bandRow, int32_t cells, const uint8_t* colour,
+                     int64_t screenRow, int64_t x, int32_t pitch) {
     constexpr int64_t kBandWidth = 880, kCell = 32;
-    if (bandRow < 0 || g_ScratchLayer == nullptr || colour == nullptr) return;
+    if (bandRow < 0 || canvas == nullptr || colour == nullptr) return;
     const size_t rowStart = size_t(bandRow) * kBandWidth * 3;
-    if (rowStart + size_t(kBandWidth) * 3 > kScratchLayerBytes) return;
+    if (rowStart + size_t(kBandWidth) * 3 > canvasBytes) return;
     for (int32_t c = 0; c < cells && c * kCell + kCell <= kBandWidth; ++c)
         adv::BlendGlyphRow(kFrameHeight - 1 - screenRow, x + int64_t(pitch) * c, colour,
-                           g_ScratchLayer + rowStart + size_t(c * kCell) * 3, int32_t(kCell), 255);
+                           canvas + rowStart + size_t(c * kCell) * 3, int32_t(kCell), 255);
+}
+
+void DrawBandRow(int64_t bandRow, int32_t cells, const uint8_t* colour, int64_t screenRow, int64_t x, int32_t pitch) {
+    DrawBandRowFrom(g_ScratchLayer, kScratchLayerBytes, bandRow, cells, colour, screenRow, x, pitch);
 }
 
 } // namespace menu_layers
@@ -58,7 +63,6 @@ using namespace menu_layers;
 constexpr int32_t kObjectPicture = 0x1;
 constexpr int32_t kObjectNumber = 0x2;
 constexpr int32_t kObjectSliding = 0x4;
-constexpr int32_t kItemPlain = 0x1;
 constexpr int32_t kItemPage = 0x2;
 constexpr int32_t kTempMovieBackground = 0x1000;
 
@@ -68,7 +72,7 @@ constexpr int kTitleCells = 18;
 constexpr int32_t kTitleCellPitch = 24;
 constexpr int32_t kTitleRows = 32;
 constexpr int32_t kTitleColourX = 416, kTitleColourRow = 552;
-constexpr int32_t kDigitSize = 16, kDigitRow = 584, kDigitSourceX = 640;
+constexpr int32_t kDigitSize = 16, kDigitSourceX = 640;
 constexpr int32_t kTensX = 16, kUnitsX = 30, kUnitsAloneX = 25, kDigitDrop = 4;
 constexpr int32_t kThumbnailX = 518, kThumbnailTop = 128;
 constexpr int32_t kDateX = 540, kDateY = 337, kDatePitchX = 19, kDatePitchY = 35;
@@ -176,29 +180,12 @@ void DrawMenuObjects() {
 
 // --- The title-type menu: the save slots with their titles, numbers, thumbnail and date ---
 
-void DrawSlotThumbnailAndDate() {
-    BlitRect(FrameTarget(g_FrameBuffer), SourcePlane{g_MenuPartsImage, nullptr, kThumbnailWidth, kThumbnailHeight},
-             kThumbnailX, kThumbnailTop, kThumbnailWidth, kThumbnailHeight, 0, 0, 255, 0, BlitBlend::CrossFade);
-    if (g_GlyphCanvas == nullptr || g_GlyphMask == nullptr) return;
-    const int32_t cells = std::clamp(g_Effects[6].height, 0, adv::kCanvasCells);
-    for (int32_t j = 0; j < cells; ++j) {
-        const int32_t column = j % adv::kLineCells, line = j / adv::kLineCells;
-        const int32_t pixels = column == adv::kLineCells - 1 ? kDateWideCell : kDateCellWidth;
-        for (int32_t r = 0; r < kDateCellRows; ++r) {
-            const int32_t row = line * adv::kCellPitch + r;
-            if (row >= adv::kCanvasRows) break;
-            const uint8_t* mask = g_GlyphMask + (size_t(row) * adv::kCanvasWidth + size_t(column) * 32) * 3;
-            adv::BlendGlyphRow(kFrameHeight - 1 - (kDateY + kDatePitchY * line + r), kDateX + kDatePitchX * column,
-                               g_GlyphCanvas, mask, pixels, 255);
-        }
-    }
-}
-
 void DrawSaveSlotList() {
     const EffectRecord& highlight = g_Effects[7];
     if (highlight.kind != 0) {
         adv::DrawRecord(adv::PartsPlane(), highlight, 255, 0);
-        if (highlight.rate >= 0 && highlight.rate < kSlotItems) DrawSlotThumbnailAndDate();
+        if (highlight.rate >= 0 && highlight.rate < kSlotItems)
+            DrawSlotThumbnailAndDate(g_GlyphCanvas, g_GlyphMask, adv::kCanvasRows);
     }
     for (int i = 0; i < kPageItems; ++i) {
         const MenuItemRecord& item = g_MenuItems[i];
@@ -212,15 +199,8 @@ void DrawSaveSlotList() {
     for (int s = 0; s < kSlotItems; ++s) {
         const MenuItemRecord& item = g_MenuItems[s];
         if (item.kind == 0) continue;
-        for (int32_t r = 0; r < kTitleRows; ++r)
-            DrawBandRow(int64_t(kTitleRows) * s + r, kTitleCells, titleColour, int64_t(item.y) + r - 1, item.x,
-                        kTitleCellPitch);
-        const int64_t n = int64_t(item.target) + 1, tens = n / 10, units = n % 10;
-        const int32_t y = Saturate32(int64_t(item.y) + kDigitDrop);
-        if (tens != 0)
-            DrawParts(kTensX, y, kDigitSize, kDigitSize, CellX(kDigitSourceX, tens, kDigitSize), kDigitRow, 255);
-        DrawParts(tens != 0 ? kUnitsX : kUnitsAloneX, y, kDigitSize, kDigitSize,
-                  CellX(kDigitSourceX, units, kDigitSize), kDigitRow, 255);
+        DrawSlotLabel(g_ScratchLayer, kScratchLayerBytes, s, kTitleRows, titleColour, item.x, item.y);
+        DrawSlotNumber(adv::PartsPlane(), item.target, item.y);
     }
     if (g_MenuObjects[0].kind != 0) {
         const PartRecord& o = g_MenuObjects[0];
@@ -294,6 +274,42 @@ void DrawCharacterMenus() {
 }
 
 } // namespace
+
+void DrawSlotThumbnailAndDate(const uint8_t* colour, const uint8_t* coverage, int32_t coverageRows) {
+    BlitRect(FrameTarget(g_FrameBuffer), SourcePlane{g_MenuPartsImage, nullptr, kThumbnailWidth, kThumbnailHeight},
+             kThumbnailX, kThumbnailTop, kThumbnailWidth, kThumbnailHeight, 0, 0, 255, 0, BlitBlend::CrossFade);
+    if (colour == nullptr || coverage == nullptr) return;
+    const int32_t cells = std::clamp(g_Effects[6].height, 0, adv::kCanvasCells);
+    for (int32_t j = 0; j < cells; ++j) {
+        const int32_t column = j % adv::kLineCells, line = j / adv::kLineCells;
+        const int32_t pixels = column == adv::kLineCells - 1 ? kDateWideCell : kDateCellWidth;
+        for (int32_t r = 0; r < kDateCellRows; ++r) {
+            const int32_t row = line * adv::kCellPitch + r;
+            if (row >= coverageRows) break;
+            const uint8_t* mask = coverage + (size_t(row) * adv::kCanvasWidth + size_t(column) * 32) * 3;
+            adv::BlendGlyphRow(kFrameHeight - 1 - (kDateY + kDatePitchY * line + r), kDateX + kDatePitchX * column,
+                               colour, mask, pixels, 255);
+        }
+    }
+}
+
+void DrawSlotNumber(const SourcePlane& parts, int32_t save, int32_t y) {
+    const int64_t n = int64_t(save) + 1, tens = n / 10, units = n % 10;
+    const int32_t top = Saturate32(int64_t(y) + kDigitDrop);
+    const int32_t digitRow = parts.height - kDigitSize;
+    if (tens != 0)
+        adv::DrawRect(parts, kTensX, top, kDigitSize, kDigitSize, CellX(kDigitSourceX, tens, kDigitSize), digitRow, 255,
+                      0);
+    adv::DrawRect(parts, tens != 0 ? kUnitsX : kUnitsAloneX, top, kDigitSize, kDigitSize,
+                  CellX(kDigitSourceX, units, kDigitSize), digitRow, 255, 0);
+}
+
+void DrawSlotLabel(const uint8_t* canvas, size_t canvasBytes, int32_t band, int32_t rows, const uint8_t* colour,
+                   int32_t x, int32_t y) {
+    for (int32_t r = 0; r < rows; ++r)
+        DrawBandRowFrom(canvas, canvasBytes, int64_t(kTitleRows) * band + r, kTitleCells, colour, int64_t(y) + r - 1, x,
+                        kTitleCellPitch);
+}
 
 bool DrawMenuLayers() {
     DrawMenuBlock();

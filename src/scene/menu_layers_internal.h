@@ -3,6 +3,7 @@
 #include "common/types.h"
 #include "scene/menu_state.h"
 
+#include <cstddef>
 #include <cstdint>
 
 namespace menu_layers {
@@ -21,6 +22,9 @@ int32_t CellX(int32_t sx, int64_t cell, int32_t w);
 // One strip of glyph cells: `cells` cells of 32 pixels from mask band row `bandRow` of the scratch layer (880
 // pixels a row), coloured by a run of the parts picture, onto screen row `screenRow`, cells `pitch` apart from x.
 void DrawBandRow(int64_t bandRow, int32_t cells, const uint8_t* colour, int64_t screenRow, int64_t x, int32_t pitch);
+// The same from another canvas of that layout, of `canvasBytes` bytes.
+void DrawBandRowFrom(const uint8_t* canvas, size_t canvasBytes, int64_t bandRow, int32_t cells, const uint8_t* colour,
+                     int64_t screenRow, int64_t x, int32_t pitch);
 
 // The button choices of the choice modes, with their texts and the time gauge.
 void DrawButtonChoices();

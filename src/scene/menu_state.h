@@ -1,28 +1,8 @@
 // The menu tables and the menu and mode state that the scene, the effects, the screens and the commands share.
 #pragma once
+#include "archive/save_records.h"
+
 #include <cstdint>
-
-struct MenuItemRecord {
-    int32_t x, y, width, height;
-    int32_t extraX, extraY;
-    int32_t srcX, srcY;
-    int32_t kind;
-    int32_t target;
-    int32_t conditionIndex;
-    int32_t conditionValue;
-};
-static_assert(sizeof(MenuItemRecord) == 48);
-
-struct PartRecord {
-    int32_t x, y, width, height;
-    int32_t srcX, srcY;
-    int32_t spare0, spare1;
-    int32_t kind;
-    int32_t value;
-    int32_t spare2;
-    int32_t secondValue;
-};
-static_assert(sizeof(PartRecord) == 48);
 
 struct RollRecord {
     int32_t x, y, width, height;
@@ -73,8 +53,6 @@ struct TitleAnimeRecord {
 };
 static_assert(sizeof(TitleAnimeRecord) == (9 + 9 * kTitleSegmentCount) * 4);
 
-constexpr int kMenuItemCount = 48;
-constexpr int kMenuObjectCount = 48;
 constexpr int kRollRecordCount = 32;
 constexpr int kLinkRecordCount = 32;
 constexpr int kTitleAnimeCount = 3;
@@ -88,13 +66,6 @@ extern TitleAnimeRecord g_TitleAnimes[kTitleAnimeCount];
 // Item 31 is also the right-click binding: its kind the switch, its target the script.
 constexpr int kRightClickItem = 31;
 
-// The viewer's button list.
-struct ButtonEntry {
-    int32_t picture;
-    uint8_t cleared;
-};
-static_assert(sizeof(ButtonEntry) == 8);
-constexpr int kButtonCount = 8;
 extern ButtonEntry g_Buttons[kButtonCount];
 
 // The mode a screen, a wait or a hidden window returns to.

@@ -1,6 +1,8 @@
 // The mouse's entry points by game mode: the polled cursor, the clicks every layer injects, and the table of what each
 // mode does with the mouse.
 #pragma once
+#include "common/state.h"
+
 #include <cstdint>
 
 struct ClickPoint {
@@ -18,7 +20,7 @@ struct MouseModeHandlers {
     MouseHandler right;
     bool underLock; // the mode's handlers run holding g_StateLock
 };
-constexpr int32_t kMouseModeCount = 80;
+constexpr int32_t kMouseModeCount = kGameModeCount;
 // Each subsystem registers the modes it brings at start-up; a mode nobody registered ignores the mouse. A mode
 // out of range is refused.
 bool RegisterMouseMode(int32_t mode, const MouseModeHandlers& handlers);

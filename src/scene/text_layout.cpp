@@ -221,6 +221,10 @@ int32_t LayOut(char* chars, size_t length, const GlyphPlane& plane, bool clear, 
 
 void SetTextGridMetrics(bool notDefaultWidth) { g_TextCellPitch = notDefaultWidth ? 32 : 24; }
 
+void FillGlyphCanvas(int32_t red, int32_t green, int32_t blue) {
+    FillGlyphPlaneColour(g_GlyphCanvas, uint8_t(blue), uint8_t(green), uint8_t(red));
+}
+
 GlyphPlane GlyphMaskPlane() { return GlyphPlane{g_GlyphMask, kGlyphMaskWidth, kGlyphMaskRows}; }
 
 void FillGlyphPlaneColour(uint8_t* plane, uint8_t blue, uint8_t green, uint8_t red) {

@@ -36,6 +36,11 @@ void FillGlyphPlaneColour(uint8_t* plane, uint8_t blue, uint8_t green, uint8_t r
 // (null puts the rasteriser back).
 void SetDefaultGlyphSource(GlyphSource* source);
 
+// A message shows at most three lines of cells.
+constexpr int32_t kMostShownCells = 3 * kTextCellsPerLine;
+// Every pixel of the glyph canvas (the text's colour source) in one colour.
+void FillGlyphCanvas(int32_t red, int32_t green, int32_t blue);
+
 // The history records only this many cells of a message.
 constexpr int32_t kRecordedCells = 256;
 

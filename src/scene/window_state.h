@@ -1,19 +1,9 @@
 // The message window's records: its button layout and parts, its picture, its geometry and its text origin.
 #pragma once
+#include "archive/save_records.h"
 #include "common/types.h"
 
 #include <cstdint>
-
-struct WindowButton {
-    int32_t x, y, width, height;
-    int32_t srcX, srcY;
-    int32_t hoverSrcX, hoverSrcY;
-    int32_t enabled;
-    int32_t cell;
-    int32_t open;
-    int32_t countOrState;
-};
-static_assert(sizeof(WindowButton) == 48);
 
 constexpr int kWindowLayoutCount = 20;
 constexpr int kWindowPartCount = 8;
@@ -32,12 +22,6 @@ void SetDefaultWindowLayout();
 extern EffectRecord g_SavedWindowGeometry;
 extern uint8_t g_NameTemplateOn;
 
-// The text origin a script chose.
-struct FontPosition {
-    uint8_t set;
-    int32_t x;
-    int32_t y;
-};
 extern FontPosition g_FontPosition;
 // Record 16 as HideMessageWindow found it, for ShowMessageWindow.
 extern EffectRecord g_KeptWindowStyle;

@@ -1,5 +1,4 @@
 // The menu-script commands that draw: load labels, stamps and lines into the background.
-#include "archive/file_keys.h"
 #include "archive/save_slots.h"
 #include "archive/save_thumbnail.h"
 #include "common/state_lock.h"
@@ -28,20 +27,6 @@ constexpr int32_t kLoadItemSrcX = 400;
 // Eighteen full-width dashes: the label of a slot without a save.
 constexpr char kNoSaveLabel[] = "\x81\x7c\x81\x7c\x81\x7c\x81\x7c\x81\x7c\x81\x7c\x81\x7c\x81\x7c\x81\x7c"
                                 "\x81\x7c\x81\x7c\x81\x7c\x81\x7c\x81\x7c\x81\x7c\x81\x7c\x81\x7c\x81\x7c";
-
-// The label of a save: its title, unmasked; false when there is no save of the slot's size. Its time goes into
-// the table of slot times on the way.
-bool ReadSaveLabel(int32_t save, char* label) {
-    SaveFile file = OpenSaveSlotFile(save);
-    if (!file) return false;
-    if (platform::SeekFile(file.get(), kSaveTimeStampOffset)) ReadSaveSlotTime(file.get(), save);
-    uint8_t title[kSaveTitleBytes] = {};
-    if (!platform::SeekFile(file.get(), kSaveTitleOffset) ||
-        platform::ReadFile(file.get(), title, sizeof title) != sizeof title)
-        return false;
-    for (size_t i = 0; i < kSaveTitleBytes; ++i) label[i] = char(title[i] ^ kSaveMaskA);
-    return true;
-}
 
 // A solid or dotted line by Bresenham's walk along the longer axis. Rows count up from 479 - y: a line lands 120
 // rows below a menu item of the same y on the 600-row layer.
@@ -104,7 +89,7 @@ void SetLoadMenu(ScreenScriptRun&, const Statement& s) {
     const int32_t save = Value(s.a[2]);
     // The layout reads two bytes at a time, so the title ends with two NULs.
     char label[kSaveTitleBytes + 2] = {};
-    const bool exists = ReadSaveLabel(save, label);
+    const bool exists = ReadSaveSlotLabel(save, label);
     if (!exists) {
         std::memset(label, 0, sizeof label);
         std::memcpy(label, kNoSaveLabel, sizeof kNoSaveLabel - 1);

@@ -1,6 +1,7 @@
 #include "script/script_text.h"
 
 #include "archive/file_keys.h"
+#include "common/backlog.h"
 #include "common/index_digits.h"
 #include "common/missing_file.h"
 #include "common/state.h"
@@ -64,6 +65,16 @@ bool SkipPast(uint8_t ch, int32_t n) {
 
 } // namespace
 
+void RestoreVoiceFromScript() {
+    CommandArguments args;
+    ScriptCursor found{};
+    if (!FindStatementBefore(g_ScriptCursor, "SetCVEx", kRestoreReader, &args, &found)) return;
+    BacklogRecord& record = g_Backlog[1];
+    record.voiceNumber = args.a[0];
+    record.voiceCharacter = args.a[1];
+    record.voiceArgument = args.a[2];
+}
+
 bool FlagTestHolds(const CommandArguments& args, int first) {
     for (int i = first; i < kArgIntSlots && args.a[i] > 0; ++i)
         if (GetFlag(args.a[i]) != 1) return false;
@@ -102,8 +113,11 @@ bool FreeScriptTexts() {
     return true;
 }
 
-bool JumpToScript(int32_t n) {
-    const std::vector<uint8_t>& bytes = ScriptTextOf(g_AdvScriptSelected).bytes;
+namespace {
+
+// Where script n of a text begins; false for a number the index does not hold.
+bool ScriptStart(uint8_t which, int32_t n, uint32_t* start) {
+    const std::vector<uint8_t>& bytes = ScriptTextOf(which).bytes;
     if (n < 0) return false;
     // The first terminator bounds the index: a number at or past it names no script.
     uint64_t terminator = 0;
@@ -115,7 +129,21 @@ bool JumpToScript(int32_t n) {
     if (uint64_t(n) >= terminator) return false;
     uint64_t target = (terminator + 1) * kIndexRecordSize + ReadIndexDigits(&bytes[uint64_t(n) * kIndexRecordSize + 8]);
     if (target > bytes.size()) return false;
-    g_ScriptCursor = ScriptCursor{g_AdvScriptSelected, uint32_t(target)};
+    *start = uint32_t(target);
+    return true;
+}
+
+} // namespace
+
+bool ScriptExists(uint8_t which, int32_t n) {
+    uint32_t start = 0;
+    return ScriptStart(which, n, &start);
+}
+
+bool JumpToScript(int32_t n) {
+    uint32_t start = 0;
+    if (!ScriptStart(g_AdvScriptSelected, n, &start)) return false;
+    g_ScriptCursor = ScriptCursor{g_AdvScriptSelected, start};
     return true;
 }
 
@@ -154,7 +182,7 @@ bool FastForwardToEndSkip() {
          ++run) {
         const char* name = args.name;
         bool last = std::strcmp(name, "EndSkip") == 0;
-        if (std::strcmp(name, "SetTitle") == 0) CopyText48(g_SaveTitle, args.s[0]);
+        if (std::strcmp(name, "SetTitle") == 0) CopySjisBounded(g_SaveTitle, sizeof g_SaveTitle, args.s[0]);
         if (std::strcmp(name, "SetFlag") == 0) SetFlagValue(args.a[0], 1);
         if (std::strcmp(name, "SetOmake") == 0) SetUnlockFlag(args.a[0], args.a[1], 1);
         if (std::strcmp(name, "GetFlag") == 0) SkipToNthChar('#', FlagTestHolds(args) ? 1 : 2);

@@ -54,6 +54,8 @@ bool SelectScriptText(uint8_t which);
 uint8_t IsAdvScriptSelected();
 bool FreeScriptTexts();
 
+// Script n is in the index of that text.
+bool ScriptExists(uint8_t which, int32_t n);
 // The cursor movers report false when they refused and left the cursor where it was.
 bool JumpToScript(int32_t n);
 bool SkipScriptCommands(int32_t n);
@@ -67,3 +69,6 @@ bool FastForwardToEndSkip();
 // The flag-list test of GetFlag (and GetMultiFlag from a2): holds when every slot from `first` up to the first
 // one <= 0 names a flag that is 1, so an empty list holds.
 bool FlagTestHolds(const CommandArguments& args, int first = 0);
+// A restored game's voice: the arguments of the last SetCVEx before the cursor into history record 1 (voice number,
+// character, argument); nothing when there is none.
+void RestoreVoiceFromScript();

@@ -1,5 +1,6 @@
 #include "script/statement.h"
 
+#include <algorithm>
 #include <cstring>
 
 namespace {
@@ -58,6 +59,22 @@ bool ReadInto(ScriptCursor& at, const StatementRules& rules, CommandArguments* a
 bool ReadStatement(ScriptCursor& at, const StatementRules& rules, CommandArguments* args) {
     std::memset(args, 0, sizeof *args);
     if (ReadInto(at, rules, args)) return true;
+    std::memset(args, 0, sizeof *args);
+    return false;
+}
+
+bool FindStatementBefore(const ScriptCursor& from, const char* name, const StatementRules& rules,
+                         CommandArguments* args, ScriptCursor* found) {
+    const std::vector<uint8_t>& bytes = ScriptTextOf(from.text).bytes;
+    if (bytes.empty()) return false;
+    for (int64_t p = std::min<int64_t>(from.offset, int64_t(bytes.size()) - 1); p >= 0; --p) {
+        if (bytes[size_t(p)] != '%') continue;
+        ScriptCursor at{from.text, uint32_t(p)};
+        if (ReadStatement(at, rules, args) && std::strcmp(args->name, name) == 0) {
+            *found = ScriptCursor{from.text, uint32_t(p)};
+            return true;
+        }
+    }
     std::memset(args, 0, sizeof *args);
     return false;
 }

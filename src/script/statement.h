@@ -17,7 +17,15 @@ constexpr StatementRules kAdvReader{kAdvNameLimit, true, true, kArgStringSlots};
 constexpr StatementRules kSkipReader{kSkipNameLimit, false, true, kArgStringSlots};
 constexpr StatementRules kCheckpointReader{kSkipNameLimit, true, false, 0};
 constexpr StatementRules kFastForwardReader{kSkipNameLimit, false, true, 4};
+// The backward scans of a restored game: no sign, a quoted text into the first string.
+constexpr StatementRules kRestoreReader{kSkipNameLimit, false, true, 1};
 
 // Reads the statement at or after `at`, leaving `at` on its ";". False when the text ends before the statement
 // is complete: `at` is then unchanged and the record cleared.
 bool ReadStatement(ScriptCursor& at, const StatementRules& rules, CommandArguments* args);
+
+// The nearest statement named `name` whose "%" lies at or before `from` (one at `from` counts), looked for back
+// to the start of `from`'s text and read by `rules` into `args`; `found` is left on its "%". False when the start
+// of the text comes first.
+bool FindStatementBefore(const ScriptCursor& from, const char* name, const StatementRules& rules,
+                         CommandArguments* args, ScriptCursor* found);

@@ -14,6 +14,7 @@
 #include "media/sound_engine.h"
 #include "media/volumes.h"
 #include "platform/clock.h"
+#include "platform/files.h"
 #include "platform/headless/headless.h"
 #include "platform/sound_device.h"
 #include "platform/window.h"
@@ -49,6 +50,15 @@ struct Spot {
 
 class MouseInput : public ::testing::Test {
 protected:
+    // The quick save writes into a data folder of its own; SetUp runs again inside some tests.
+    MouseInput() : previous_(platform::GetCurrentFolder()) {
+        EXPECT_TRUE(platform::SetCurrentFolder(folder_.path()));
+        EXPECT_TRUE(platform::CreateDirectory("data"));
+    }
+    ~MouseInput() override { platform::SetCurrentFolder(previous_); }
+    fixtures::TempFolder folder_;
+    std::string previous_;
+
     void SetUp() override {
         platform::headless::ResetBackend();
         std::memset(g_Effects, 0, sizeof g_Effects);

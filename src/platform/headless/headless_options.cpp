@@ -143,7 +143,9 @@ bool ParseCommandLine(int argc, char** argv, Options* options, std::string* erro
             if (!value(&v) || !ParseNumber(v, &n)) return *error = "--seed needs a number", false;
             options->seed = uint32_t(n);
         } else if (arg == "--time") {
-            if (!value(&options->localTime)) return false;
+            LocalTime parsed{};
+            if (!value(&options->localTime) || !ParseLocalTime(options->localTime, &parsed))
+                return *error = "--time needs YYYY-MM-DDTHH:MM:SS, each field in its range", false;
         } else if (arg == "--dump") {
             if (!value(&v)) return false;
             size_t colon = v.find(':');

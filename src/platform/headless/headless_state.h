@@ -1,5 +1,6 @@
 // State shared by the headless backend's files.
 #pragma once
+#include "platform/clock.h"
 #include "platform/headless/headless.h"
 
 #include <atomic>
@@ -45,5 +46,7 @@ extern std::atomic<uint32_t> g_VirtualNow;
 void ApplyEventsForNextFrame(BackendState& state);
 void WriteDumpsForFrame(uint32_t frame);
 void ForgetPresentedFrame();
+// YYYY-MM-DDTHH:MM:SS with every field in its range (years of the stamps: 1601 to 30827); false otherwise.
+bool ParseLocalTime(const std::string& text, LocalTime* out);
 
 } // namespace platform::headless

@@ -1,6 +1,7 @@
 // The headless window: no pixels, a message queue fed from the input script, polled state from it too.
 #include "platform/files.h"
 #include "platform/headless/headless_state.h"
+#include "platform/log.h"
 #include "platform/message_box.h"
 #include "platform/posix/posix.h"
 #include "platform/runner.h"
@@ -282,6 +283,8 @@ void EndLogicFrameWork() {
 
 bool RendersOnLogicFrames() { return !headless::g_RealTime; }
 void SetLogicFrameRenderer(void (*render)()) { State().renderer = render; }
+
+void LogLine(const char* text) { std::fprintf(stderr, "advengine: %s\n", SjisToUtf8(text).c_str()); }
 
 bool TraceEnabled() { return State().options.trace; }
 

@@ -25,6 +25,19 @@ namespace {
 std::mutex g_ListingMutex;
 std::map<std::string, std::vector<std::string>> g_Listings;
 std::string g_FailOpening;
+struct WriteFailure {
+    std::string hostPath;
+    size_t afterBytes = 0;
+    bool rename = false;
+};
+WriteFailure g_FailWriting;
+
+// How much of a write to this path goes through, and whether its rename may follow.
+WriteFailure WriteFailureFor(const std::string& host, size_t size) {
+    std::lock_guard<std::mutex> hold(g_ListingMutex);
+    if (g_FailWriting.hostPath.empty() || g_FailWriting.hostPath != host) return WriteFailure{host, size, false};
+    return g_FailWriting;
+}
 
 std::string FoldAscii(const std::string& name) {
     std::string out = name;
@@ -196,12 +209,15 @@ bool WriteFileReplacing(const char* path, const void* bytes, size_t size) {
     std::string host;
     if (!ResolvePath(path, &host)) return false;
     std::string temp = host + ".tmp";
+    const WriteFailure failure = WriteFailureFor(host, size);
     FILE* handle = std::fopen(temp.c_str(), "wb");
     if (handle == nullptr) return false;
-    bool ok = std::fwrite(bytes, 1, size, handle) == size;
+    const size_t through = std::min(size, failure.afterBytes);
+    bool ok = std::fwrite(bytes, 1, through, handle) == size;
     ok = (std::fflush(handle) == 0) && ok;
     ok = (fsync(fileno(handle)) == 0) && ok;
     ok = (std::fclose(handle) == 0) && ok;
+    if (ok && failure.rename) ok = false;
     if (ok) ok = std::rename(temp.c_str(), host.c_str()) == 0;
     if (!ok) std::remove(temp.c_str());
     ForgetListing(host);
@@ -258,6 +274,16 @@ std::string posix::ExecutableFolder() {
 void posix::FailOpeningForTest(const std::string& hostPath) {
     std::lock_guard<std::mutex> hold(g_ListingMutex);
     g_FailOpening = hostPath;
+}
+
+void posix::FailWritingForTest(const std::string& hostPath, size_t afterBytes) {
+    std::lock_guard<std::mutex> hold(g_ListingMutex);
+    g_FailWriting = WriteFailure{hostPath, afterBytes, false};
+}
+
+void posix::FailRenamingForTest(const std::string& hostPath) {
+    std::lock_guard<std::mutex> hold(g_ListingMutex);
+    g_FailWriting = WriteFailure{hostPath, size_t(-1), true};
 }
 
 void posix::ForgetFolderListings() {

@@ -1,5 +1,6 @@
 // Host services shared by both backends: the path resolver's folder, the instance lock, host time.
 #pragma once
+#include <cstddef>
 #include <string>
 
 namespace platform::posix {
@@ -20,6 +21,11 @@ void ForgetFolderListings();
 
 // Test hook: opening this host path for reading fails although the file is there (an unreadable file).
 void FailOpeningForTest(const std::string& hostPath);
+// Test hooks of WriteFileReplacing for this host path, as the resolver gives it from the current folder (an
+// empty path ends them): the write fails after
+// `afterBytes` bytes (a full disk), or everything is written and the rename fails.
+void FailWritingForTest(const std::string& hostPath, size_t afterBytes);
+void FailRenamingForTest(const std::string& hostPath);
 
 } // namespace platform::posix
 

@@ -1,5 +1,6 @@
 // The real window: SDL events become the window messages the engine's procedure handles.
 #include "platform/files.h"
+#include "platform/log.h"
 #include "platform/message_box.h"
 #include "platform/posix/posix.h"
 #include "platform/runner.h"
@@ -427,6 +428,8 @@ void EndLogicFrameWork() {}
 
 bool RendersOnLogicFrames() { return false; }
 void SetLogicFrameRenderer(void (*)()) {}
+void LogLine(const char* text) { std::fprintf(stderr, "advengine: %s\n", SjisToUtf8(text).c_str()); }
+
 bool TraceEnabled() { return false; }
 void TraceLine(const char*) {}
 
