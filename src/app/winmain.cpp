@@ -21,6 +21,7 @@
 #include "media/jpeg_movie.h"
 #include "media/movie_state.h"
 #include "media/sound_engine.h"
+#include "media/texture_movie.h"
 #include "media/windowed_movie.h"
 #include "platform/clock.h"
 #include "platform/files.h"
@@ -151,6 +152,9 @@ bool ShutdownGame(platform::WindowHandle window) {
     {
         StateLockGuard hold;
         CloseJpegMovie();
+        // Their sound streams and textures go with the sound engine and the device below.
+        ReleaseTextureMovie();
+        ReleaseWindowedMovie();
         FreeSaveSystemBuffers();
         for (int32_t slot = 0; slot < 5; ++slot) ReleaseAmbientSlot(slot);
         ReleaseSoundEngine();

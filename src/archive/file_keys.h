@@ -10,3 +10,8 @@ constexpr uint8_t kSystemIniKey = 0x39;
 
 // Save files: mask A scrambles the mode, flag, title and scene bytes.
 constexpr uint8_t kSaveMaskA = 0x6B;
+
+// JPEG frame-sequence movies: each movie's header offset, last frame number and frame sizes are stored XORed.
+constexpr uint32_t kJpegMovieOffsetMask = 0x2A5C3E71u;
+constexpr uint32_t kJpegMovieLastFrameMask = 0x5C3Eu;
+constexpr uint32_t kJpegMovieFrameSizeMask = 0x3E712Au;
