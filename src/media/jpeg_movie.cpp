@@ -38,7 +38,8 @@ void JpegErrorExit(j_common_ptr info) { std::longjmp(reinterpret_cast<JpegErrorM
 void JpegQuiet(j_common_ptr) {}
 
 // The jump target lives here alone, with nothing that has a destructor: an error ends the frame with the rows
-// decoded so far. Only an 800 x 600 colour picture is written, the top row into the layer's last row.
+// decoded so far. Only an 800 x 600 colour picture is written (the output colour space would make a grey one
+// colour), the top row into the layer's last row.
 void DecodeJpegInto(const uint8_t* bytes, size_t size, uint8_t* target) {
     jpeg_decompress_struct info;
     JpegErrorManager errors;
@@ -57,7 +58,7 @@ void DecodeJpegInto(const uint8_t* bytes, size_t size, uint8_t* target) {
     info.out_color_space = JCS_EXT_BGR;
     jpeg_start_decompress(&info);
     if (info.output_width == JDIMENSION(kFrameWidth) && info.output_height == JDIMENSION(kFrameHeight) &&
-        info.output_components == 3) {
+        info.output_components == 3 && info.num_components == 3) {
         while (info.output_scanline < info.output_height) {
             JSAMPROW row = target + size_t(kFrameHeight - 1 - int32_t(info.output_scanline)) * kRowStride;
             jpeg_read_scanlines(&info, &row, 1);
