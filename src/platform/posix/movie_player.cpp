@@ -254,8 +254,7 @@ void RefillSound(void* context, size_t frames) {
 void DeliverFrame(MoviePlayer* p, AVFrame* frame) {
     if (frame->width != p->width || frame->height != p->height) return;
     p->scale = sws_getCachedContext(p->scale, frame->width, frame->height, AVPixelFormat(frame->format), p->width,
-                                    p->height, AV_PIX_FMT_BGR24, SWS_BICUBIC | SWS_BITEXACT | SWS_ACCURATE_RND, nullptr,
-                                    nullptr, nullptr);
+                                    p->height, AV_PIX_FMT_BGR24, SWS_POINT | SWS_BITEXACT, nullptr, nullptr, nullptr);
     if (p->scale == nullptr) return;
     // Written from the last row up: the sink takes bottom-up rows.
     uint8_t* planes[4] = {p->picture.data() + size_t(p->height - 1) * size_t(p->pitch), nullptr, nullptr, nullptr};
