@@ -148,6 +148,16 @@ bool RunLogicFrame() {
     return true;
 }
 
+namespace {
+// A movie window placed without a message drain keeps the clicks on it: they never reach the window procedure.
+bool MovieWindowTakesMessage(const platform::WindowMessage& message) {
+    if (message.kind != platform::kWmLButtonDown && message.kind != platform::kWmRButtonDown) return false;
+    int32_t x = message.lParam & 0xFFFF, y = (message.lParam >> 16) & 0xFFFF;
+    if (!WindowToGamePoint(&x, &y)) return false;
+    return WindowedMovieTakesClick(x, y);
+}
+} // namespace
+
 bool ShutdownGame(platform::WindowHandle window) {
     {
         StateLockGuard hold;
@@ -208,7 +218,8 @@ int32_t WinMain(platform::InstanceHandle instance) {
         FlushQueuedMessageBoxes();
         platform::WindowMessage message{};
         if (platform::PeekMessage(&message)) {
-            MainWindowProc(message.window, message.kind, message.wParam, message.lParam);
+            if (!MovieWindowTakesMessage(message))
+                MainWindowProc(message.window, message.kind, message.wParam, message.lParam);
             continue;
         }
         if (g_LogicActive != 0)
