@@ -1,5 +1,6 @@
 // make-fuzz-corpus: writes the fuzz targets' seed inputs with the project's own writers, into FOLDER/<target>/.
 #include "lib/archive_writer.h"
+#include "lib/jpeg_movie_writer.h"
 #include "lib/picture.h"
 #include "lib/save_slot_writer.h"
 #include "lib/screen_script_writer.h"
@@ -259,6 +260,17 @@ void SaveSeeds(const fs::path& folder) {
     Put(folder, "save_menu", Bytes(page.begin(), page.end()));
 }
 
+// Small pictures keep the seeds small: frames of another size are read and skipped like any other.
+void JpegMovieSeeds(const fs::path& folder) {
+    const std::vector<uint8_t> grey(size_t(16) * 16 * 3, 0x80);
+    std::vector<uint8_t> bands(size_t(32) * 8 * 3);
+    for (size_t i = 0; i < bands.size(); ++i) bands[i] = uint8_t(i * 7);
+    const Bytes small = EncodeJpegFrame(16, 16, grey, 50);
+    const Bytes wide = EncodeJpegFrame(32, 8, bands, 75);
+    Put(folder, "one_movie", BuildJpegMovieFile({{small, wide}}));
+    Put(folder, "three_movies", BuildJpegMovieFile({{small}, {wide, small, wide}, {}}));
+}
+
 } // namespace
 
 int main(int argc, char** argv) {
@@ -276,5 +288,6 @@ int main(int argc, char** argv) {
     SystemFileSeeds(root / "fuzz_system_files");
     ScreenScriptSeeds(root / "fuzz_screen_script");
     SaveSeeds(root / "fuzz_saves");
+    JpegMovieSeeds(root / "fuzz_jpeg_movie");
     return g_Failed ? 1 : 0;
 }

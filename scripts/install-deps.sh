@@ -8,6 +8,8 @@ PACKAGES=(
   libsdl2-dev libpng-dev
   libogg-dev libvorbis-dev vorbis-tools
   libfreetype-dev libfontconfig-dev fonts-ipafont-gothic
+  libavformat-dev libavcodec-dev libswscale-dev libswresample-dev libjpeg62-turbo-dev # movies
+  ffmpeg libjpeg-turbo-progs # the movie benchmark's baselines
   clang libclang-rt-dev llvm
   xvfb xdotool imagemagick python3 # the real-window test: an X server, real input, window captures
 )

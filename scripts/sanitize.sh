@@ -6,7 +6,7 @@ cd "$(dirname "$0")/.."
 
 # ctest regex of the tests worth running under ThreadSanitizer (threads inside one process; the Startup tests run
 # subprocesses). While no test matches, the step is skipped.
-TSAN_TESTS="${TSAN_TESTS:-RenderThread|SoundThreads}"
+TSAN_TESTS="${TSAN_TESTS:-RenderThread|SoundThreads|TextureMovieTest.ARelease}"
 SANITIZE_CC="${SANITIZE_CC:-clang}"
 SANITIZE_CXX="${SANITIZE_CXX:-clang++}"
 jobs="$(nproc)"

@@ -1,5 +1,7 @@
 // build-sample-game: turns sample/ (UTF-8 sources) into a game folder the engine runs.
 #include "lib/archive_writer.h"
+#include "lib/jpeg_movie_writer.h"
+#include "lib/movie_writer.h"
 #include "lib/picture.h"
 #include "lib/save_slot_writer.h"
 #include "lib/screen_script_writer.h"
@@ -379,6 +381,70 @@ bool WriteSaves(const fs::path& path, const std::vector<PictureRecipe>& pictures
     return true;
 }
 
+// movies.txt: "movie FILE mpeg1|lossless WIDTH HEIGHT FPS FRAMES [tone SECONDS HZ AMPLITUDE]", and "jpeg FILE"
+// followed by indented "frames COUNT" lines, one a movie. Every frame is a test picture of its own colour.
+bool WriteMovies(const fs::path& recipesPath, const fs::path& out) {
+    std::string text;
+    if (!ReadText(recipesPath, &text)) return true; // a sample without movies
+    std::istringstream lines(text);
+    std::vector<std::vector<Bytes>> jpegMovies;
+    std::string jpegFile;
+    auto flushJpeg = [&]() {
+        if (jpegFile.empty()) return true;
+        const fs::path path = SoundArchivePath(out, jpegFile);
+        std::error_code ec;
+        fs::create_directories(path.parent_path(), ec);
+        const bool ok = WriteBytesToFile(path.string(), BuildJpegMovieFile(jpegMovies));
+        jpegFile.clear();
+        jpegMovies.clear();
+        return ok || Fail("cannot write " + path.string());
+    };
+    for (std::string line; std::getline(lines, line);) {
+        std::istringstream words(line);
+        std::string kind;
+        if (!(words >> kind) || kind[0] == '#') continue;
+        if (kind == "frames") {
+            int32_t count = 0;
+            if (jpegFile.empty() || !(words >> count) || count < 1) return Fail("movies.txt: frames COUNT after jpeg");
+            const int32_t seed = int32_t(jpegMovies.size()) * 10;
+            std::vector<Bytes> frames;
+            std::vector<uint8_t> bgr(size_t(800) * 600 * 3);
+            for (int32_t i = 0; i < count; ++i) {
+                PaintTestFrame(seed + i, 800, 600, bgr.data());
+                frames.push_back(EncodeJpegFrame(800, 600, bgr, 85));
+            }
+            jpegMovies.push_back(std::move(frames));
+            continue;
+        }
+        if (!flushJpeg()) return false;
+        if (kind == "jpeg") {
+            if (!(words >> jpegFile)) return Fail("movies.txt: jpeg FILE");
+            continue;
+        }
+        MovieSpec spec;
+        std::string name, codec, extra;
+        if (kind != "movie" ||
+            !(words >> name >> codec >> spec.width >> spec.height >> spec.framesPerSecond >> spec.frameCount))
+            return Fail("movies.txt: cannot read \"" + line + "\"");
+        spec.codec = codec == "lossless" ? MovieCodec::Lossless : MovieCodec::Mpeg1;
+        double seconds = 0, hertz = 0;
+        int32_t amplitude = 0;
+        if (words >> extra) {
+            if (extra != "tone" || !(words >> seconds >> hertz >> amplitude))
+                return Fail("movies.txt: tone SECONDS HZ AMPLITUDE");
+            spec.sound = MakeStereoTone(seconds, hertz, amplitude);
+        }
+        const int32_t width = spec.width, height = spec.height;
+        spec.paint = [width, height](int32_t i, uint8_t* bgr) { PaintTestFrame(i, width, height, bgr); };
+        const fs::path path = SoundArchivePath(out, name);
+        std::error_code ec;
+        fs::create_directories(path.parent_path(), ec);
+        std::string error;
+        if (!WriteMovie(path.string(), spec, &error)) return Fail(name + ": " + error);
+    }
+    return flushJpeg();
+}
+
 bool Build(const fs::path& sample, const fs::path& out) {
     std::map<std::string, std::string> manifest;
     if (!ReadManifest(sample / "game.txt", &manifest)) return false;
@@ -403,7 +469,8 @@ bool Build(const fs::path& sample, const fs::path& out) {
     std::vector<PictureRecipe> pictures;
     return ReadPictureRecipes(sample / "pictures.txt", &pictures) && WritePictureArchives(pictures, out) &&
            WriteSoundArchives(sample / "sounds.txt", out) && WriteScreenScripts(sample / "screen", out) &&
-           WriteNameLists(sample, out) && WriteSaves(sample / "saves.txt", pictures, out);
+           WriteNameLists(sample, out) && WriteSaves(sample / "saves.txt", pictures, out) &&
+           WriteMovies(sample / "movies.txt", out);
 }
 
 } // namespace

@@ -1,8 +1,10 @@
 #include "app/engine_tables.h"
 
+#include "app/key_hook.h"
 #include "app/menu_commands.h"
 #include "app/menu_input.h"
 #include "app/mouse_input.h"
+#include "common/key_hook_table.h"
 #include "common/state.h"
 #include "render/render_thread.h"
 #include "scene/adv_compositor.h"
@@ -40,4 +42,5 @@ void FillEngineTables() {
     g_EffectHandOffs = EffectHandOffs{&ResetGameState, &RestoreGameFromSlot, &RestoreGameFromFile,
                                       &LoadCustomMenuScript, &LoadChartScript};
     g_MenuActions = MenuActions{&HandleMenuCommand};
+    g_KeyHookTable = KeyHookTable{&InstallKeyboardHook, &SetAltLock};
 }

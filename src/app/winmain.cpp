@@ -21,6 +21,7 @@
 #include "media/jpeg_movie.h"
 #include "media/movie_state.h"
 #include "media/sound_engine.h"
+#include "media/texture_movie.h"
 #include "media/windowed_movie.h"
 #include "platform/clock.h"
 #include "platform/files.h"
@@ -147,10 +148,23 @@ bool RunLogicFrame() {
     return true;
 }
 
+namespace {
+// A movie window placed without a message drain keeps the clicks on it: they never reach the window procedure.
+bool MovieWindowTakesMessage(const platform::WindowMessage& message) {
+    if (message.kind != platform::kWmLButtonDown && message.kind != platform::kWmRButtonDown) return false;
+    int32_t x = message.lParam & 0xFFFF, y = (message.lParam >> 16) & 0xFFFF;
+    if (!WindowToGamePoint(&x, &y)) return false;
+    return WindowedMovieTakesClick(x, y);
+}
+} // namespace
+
 bool ShutdownGame(platform::WindowHandle window) {
     {
         StateLockGuard hold;
         CloseJpegMovie();
+        // Their sound streams and textures go with the sound engine and the device below.
+        ReleaseTextureMovie();
+        ReleaseWindowedMovie();
         FreeSaveSystemBuffers();
         for (int32_t slot = 0; slot < 5; ++slot) ReleaseAmbientSlot(slot);
         ReleaseSoundEngine();
@@ -204,7 +218,8 @@ int32_t WinMain(platform::InstanceHandle instance) {
         FlushQueuedMessageBoxes();
         platform::WindowMessage message{};
         if (platform::PeekMessage(&message)) {
-            MainWindowProc(message.window, message.kind, message.wParam, message.lParam);
+            if (!MovieWindowTakesMessage(message))
+                MainWindowProc(message.window, message.kind, message.wParam, message.lParam);
             continue;
         }
         if (g_LogicActive != 0)

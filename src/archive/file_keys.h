@@ -13,3 +13,8 @@ constexpr uint8_t kSystemIniKey = 0x39;
 constexpr uint8_t kSaveMaskA = 0x6B;
 constexpr uint8_t kSaveMaskB = 0x3D;
 constexpr uint8_t kSaveMaskC = 0xA6;
+
+// JPEG frame-sequence movies: each movie's header offset, last frame number and frame sizes are stored XORed.
+constexpr uint32_t kJpegMovieOffsetMask = 0x2A5C3E71u;
+constexpr uint32_t kJpegMovieLastFrameMask = 0x5C3Eu;
+constexpr uint32_t kJpegMovieFrameSizeMask = 0x3E712Au;

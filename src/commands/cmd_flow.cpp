@@ -56,6 +56,12 @@ int32_t AutoDelayForCells(int32_t cells, int32_t autoSpeed) {
     }
 }
 
+void StartPageAutoDelay() {
+    g_SoundSettings.autoDelay = 0;
+    if (!MessageWaitsForItsVoice()) g_SoundSettings.autoDelay = AutoDelayForCells(g_Effects[6].height, g_AutoSpeed);
+    if (g_SoundSettings.autoTimerStart == 0) g_SoundSettings.autoTimerStart = platform::TimeGetTime();
+}
+
 int32_t Cmd_MoveAll(CommandArguments& args) {
     const int32_t clicks = args.a[0];
     g_ClickWait = clicks;
@@ -67,9 +73,7 @@ int32_t Cmd_MoveAll(CommandArguments& args) {
         marker.param = int32_t(platform::TimeGetTime());
         marker.kind = kKindShown;
     }
-    g_SoundSettings.autoDelay = 0;
-    if (!MessageWaitsForItsVoice()) g_SoundSettings.autoDelay = AutoDelayForCells(g_Effects[6].height, g_AutoSpeed);
-    if (g_SoundSettings.autoTimerStart == 0) g_SoundSettings.autoTimerStart = platform::TimeGetTime();
+    StartPageAutoDelay();
     g_ScriptRunnable = 0;
     if (clicks == 0) {
         g_ScriptRunnable = 1;

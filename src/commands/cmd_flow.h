@@ -10,6 +10,8 @@ constexpr int32_t kReadScriptLimit = 100000;
 
 // The auto-advance wait of a page of `cells` cells at an auto speed, in ms.
 int32_t AutoDelayForCells(int32_t cells, int32_t autoSpeed);
+// A page wait's auto-advance: the delay from the current message and its voice, the timer started when it was 0.
+void StartPageAutoDelay();
 
 int32_t Cmd_SetWait(CommandArguments& args);
 int32_t Cmd_MoveAll(CommandArguments& args);

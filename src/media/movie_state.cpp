@@ -4,3 +4,5 @@ JpegBackgroundState g_JpegBackground;
 char g_CurrentMovieName[256];
 TempMovieState g_TempMovieState;
 SelectPlayState g_SelectPlayState;
+ScriptCursor g_TempMovieReturn;
+uint8_t g_TempMovieReturnSet;

@@ -18,4 +18,8 @@ struct SelectPlayState {
 };
 
 extern TempMovieState g_TempMovieState;
+// Where a pass of the temporary movie sends the script back to; the record's int32 keeps only the offset, so the
+// whole position lives here, with a mark of whether one was set.
+extern ScriptCursor g_TempMovieReturn;
+extern uint8_t g_TempMovieReturnSet;
 extern SelectPlayState g_SelectPlayState;

@@ -1,5 +1,6 @@
 // The sound device: a software mixer of whole-sound secondary buffers (16-bit PCM at 44,100 Hz) into stereo output.
 #pragma once
+#include <cstddef>
 #include <cstdint>
 
 namespace platform {
@@ -43,5 +44,25 @@ bool IsSoundBufferPlaying(SoundBuffer* buffer);
 bool SetSoundBufferVolume(SoundBuffer* buffer, int32_t volume);
 // -10000 (left only) to +10000 (right only): only the opposite side is attenuated, by |pan| / 100 dB.
 bool SetSoundBufferPan(SoundBuffer* buffer, int32_t pan);
+
+// A stream: a ring of about a second of stereo 16-bit sound that a writer fills while the mixer plays it.
+struct SoundStream;
+
+// nullptr without a device.
+SoundStream* CreateSoundStream(SoundDevice* device);
+// Stops the writer (a blocked write returns) and frees; the writer must have returned before.
+void ReleaseSoundStream(SoundStream* stream);
+// Writes up to `frames` stereo frames; with `wait` it blocks while the ring is full, until all are written or the
+// writer is stopped. Returns the frames written.
+size_t WriteSoundStream(SoundStream* stream, const int16_t* stereo, size_t frames, bool wait);
+// No more writes come: the mixer stops the stream once it has played what was written.
+void EndSoundStream(SoundStream* stream);
+// Makes every blocked or later write return at once.
+void StopSoundStreamWriter(SoundStream* stream);
+// The stream plays what is written, silence while the ring is empty.
+bool PlaySoundStream(SoundStream* stream);
+bool SetSoundStreamVolume(SoundStream* stream, int32_t volume);
+// Ended and everything written has played.
+bool IsSoundStreamDrained(SoundStream* stream);
 
 } // namespace platform

@@ -11,6 +11,11 @@ platform::PresentSprite* g_FrameSprite;
 platform::PresentTexture* g_FrameTexture;
 platform::PresentTexture* g_VideoTexture;
 platform::PresentTexture* g_FullScreenMovieTexture;
+platform::PresentTexture* g_WindowedMovieTexture;
+WindowedMovieRect g_WindowedMovieRect;
+std::atomic<uint8_t> g_WindowedMovieShown{0};
+std::mutex g_MovieTextureMutex;
+std::atomic<uint8_t> g_DisplayChangePending{0};
 uint8_t* g_PresentStaging;
 platform::PresentParameters g_PresentParameters;
 
@@ -107,13 +112,20 @@ void AllocateStaging() {
     if (g_PresentStaging == nullptr) g_PresentStaging = new uint8_t[kPresentStagingSize];
 }
 
+// The size of the windowed movie's texture, so a new device gets one like it.
+int32_t g_WindowedMovieWidth, g_WindowedMovieHeight;
+
 // The device and what lives on it. The full-screen movie texture goes too (a new device gets a new one); the
 // answer says whether there was one.
 bool ReleaseDeviceObjects() {
     bool hadMovieTexture = g_FullScreenMovieTexture != nullptr;
     ReleaseTexture(g_FrameTexture);
-    ReleaseTexture(g_VideoTexture);
-    ReleaseTexture(g_FullScreenMovieTexture);
+    {
+        std::lock_guard<std::mutex> hold(g_MovieTextureMutex);
+        ReleaseTexture(g_VideoTexture);
+        ReleaseTexture(g_FullScreenMovieTexture);
+        ReleaseTexture(g_WindowedMovieTexture);
+    }
     ReleaseFrameSprite();
     if (g_Direct3DDevice != nullptr) platform::ReleasePresentDevice(g_Direct3DDevice);
     g_Direct3DDevice = nullptr;
@@ -129,6 +141,12 @@ int32_t FinishDeviceRestore(bool remakeMovieTexture) {
     // A start-up that made no device made no staging buffer either.
     AllocateStaging();
     if (remakeMovieTexture) CreateMovieTexture(kFrameWidth, kFrameHeight);
+    // A movie playing in its window goes on in a texture of the new device.
+    if (g_WindowedMovieWidth > 0) {
+        std::lock_guard<std::mutex> hold(g_MovieTextureMutex);
+        g_WindowedMovieTexture =
+            platform::CreatePresentTexture(g_Direct3DDevice, g_WindowedMovieWidth, g_WindowedMovieHeight);
+    }
     if (g_FullScreen != 0 && g_FullScreenReentry == 0) {
         ++g_FullScreenReentry;
         if (g_WideFullScreen != 0 && !IsDesktopStandardAspect()) {
@@ -191,6 +209,18 @@ void DrawMovieOverlay(float scale, float offsetX, float offsetY) {
     }
 }
 
+// The movie's own window, over everything, stretched to its rectangle.
+void DrawWindowedMovie(float scale, float offsetX, float offsetY) {
+    if (g_WindowedMovieShown == 0 || g_WindowedMovieTexture == nullptr) return;
+    int32_t width = 0, height = 0;
+    platform::GetTextureSize(g_WindowedMovieTexture, &width, &height);
+    if (width <= 0 || height <= 0) return;
+    const WindowedMovieRect& r = g_WindowedMovieRect;
+    platform::DrawSprite(g_FrameSprite, g_WindowedMovieTexture, {0, 0, width, height},
+                         float(r.width) / float(width) * scale, float(r.height) / float(height) * scale,
+                         float(r.x) * scale + offsetX, float(r.y) * scale + offsetY);
+}
+
 platform::RasterStatus ReadRasterStatus() {
     return g_Direct3DDevice != nullptr ? platform::GetRasterStatus(g_Direct3DDevice)
                                        : platform::RasterStatus::Unreadable;
@@ -250,6 +280,7 @@ bool PresentFrameDirect3D(const uint8_t* frame) {
     platform::DrawSprite(g_FrameSprite, g_FrameTexture, {0, 0, kFrameWidth, kFrameHeight}, scale, scale, offsetX,
                          offsetY);
     DrawMovieOverlay(scale, offsetX, offsetY);
+    DrawWindowedMovie(scale, offsetX, offsetY);
     platform::EndSprite(g_FrameSprite);
     WaitForVerticalBlank();
     platform::EndScene(device);
@@ -322,15 +353,34 @@ bool SwitchDirect3DScreenMode(platform::WindowHandle window, bool fullScreen, bo
 }
 
 bool CreateVideoTexture(int32_t width, int32_t height) {
+    std::lock_guard<std::mutex> hold(g_MovieTextureMutex);
     ReleaseTexture(g_VideoTexture);
     g_VideoTexture = platform::CreatePresentTexture(g_Direct3DDevice, width, height);
     return g_VideoTexture != nullptr;
 }
 
 bool CreateMovieTexture(int32_t width, int32_t height) {
+    std::lock_guard<std::mutex> hold(g_MovieTextureMutex);
     ReleaseTexture(g_FullScreenMovieTexture);
     g_FullScreenMovieTexture = platform::CreatePresentTexture(g_Direct3DDevice, width, height);
     return g_FullScreenMovieTexture != nullptr;
+}
+
+bool CreateWindowedMovieTexture(int32_t width, int32_t height) {
+    std::lock_guard<std::mutex> hold(g_MovieTextureMutex);
+    ReleaseTexture(g_WindowedMovieTexture);
+    g_WindowedMovieTexture = platform::CreatePresentTexture(g_Direct3DDevice, width, height);
+    g_WindowedMovieWidth = g_WindowedMovieTexture != nullptr ? width : 0;
+    g_WindowedMovieHeight = g_WindowedMovieTexture != nullptr ? height : 0;
+    return g_WindowedMovieTexture != nullptr;
+}
+
+void ReleaseWindowedMovieTexture() {
+    std::lock_guard<std::mutex> hold(g_MovieTextureMutex);
+    g_WindowedMovieShown = 0;
+    ReleaseTexture(g_WindowedMovieTexture);
+    g_WindowedMovieWidth = 0;
+    g_WindowedMovieHeight = 0;
 }
 
 bool IsOutsideVerticalBlank() { return ReadRasterStatus() != platform::RasterStatus::InVerticalBlank; }

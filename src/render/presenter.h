@@ -6,6 +6,7 @@
 
 #include <atomic>
 #include <cstdint>
+#include <mutex>
 
 extern platform::PresentSystem* g_Direct3D;
 extern platform::PresentDevice* g_Direct3DDevice;
@@ -14,6 +15,18 @@ extern platform::PresentTexture* g_FrameTexture;
 // 512 x 256, written by the movie renderer.
 extern platform::PresentTexture* g_VideoTexture;
 extern platform::PresentTexture* g_FullScreenMovieTexture;
+// The windowed movie's picture, of the video's size, drawn last and stretched to its rectangle while shown.
+extern platform::PresentTexture* g_WindowedMovieTexture;
+struct WindowedMovieRect {
+    int32_t x, y, width, height;
+};
+extern WindowedMovieRect g_WindowedMovieRect;
+extern std::atomic<uint8_t> g_WindowedMovieShown;
+// Held by a movie renderer while it writes a frame into one of the movie textures, and by whatever releases or
+// makes those textures again, so a frame always lands in the texture that exists.
+extern std::mutex g_MovieTextureMutex;
+// Set by nothing yet: while set, the movie commands start nothing.
+extern std::atomic<uint8_t> g_DisplayChangePending;
 // The frame as top-down blue, green, red, alpha rows, converted before it goes into the frame texture.
 constexpr int32_t kPresentStagingSize = kFrameWidth * kFrameHeight * 4;
 extern uint8_t* g_PresentStaging;
@@ -41,6 +54,8 @@ bool SwitchDirect3DScreenMode(platform::WindowHandle window, bool fullScreen, bo
 bool RecreateWindowedDevice();
 bool CreateVideoTexture(int32_t width, int32_t height);
 bool CreateMovieTexture(int32_t width, int32_t height);
+bool CreateWindowedMovieTexture(int32_t width, int32_t height);
+void ReleaseWindowedMovieTexture();
 bool IsOutsideVerticalBlank();
 
 // Back-buffer point to game point; false outside the picture (the wide mode's side bands).

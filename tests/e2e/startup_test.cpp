@@ -182,7 +182,7 @@ TEST(Startup, TheSampleGameBuildsAndPlaysToItsEnd) {
     std::string command = std::string(ADVENGINE_BUILD_SAMPLE) + " " + ADVENGINE_SAMPLE_DIR + " " + out.path();
     ASSERT_EQ(std::system(command.c_str()), 0);
     auto run = RunHeadless(
-        {"--trace", "--input", std::string(ADVENGINE_SAMPLE_DIR) + "/play.txt", "--frames", "4000", out.path()});
+        {"--trace", "--input", std::string(ADVENGINE_SAMPLE_DIR) + "/play.txt", "--frames", "5000", out.path()});
     EXPECT_EQ(run.exitCode, 0);
     EXPECT_NE(run.err.find("sys Game_END 1"), std::string::npos) << run.err;
 }

@@ -3,6 +3,7 @@
 #include "platform/headless/headless_state.h"
 #include "platform/log.h"
 #include "platform/message_box.h"
+#include "platform/posix/movie_player_host.h"
 #include "platform/posix/posix.h"
 #include "platform/runner.h"
 #include "platform/window.h"
@@ -45,6 +46,7 @@ void ResetBackend() {
     state.desktopHeight = 1080;
     ForgetPresentedFrame();
     ResetSoundBackend();
+    posix::SetMovieOpenFails(false);
     g_VirtualNow.store(0x10000000u);
     g_RealTime = false;
 }
@@ -277,6 +279,8 @@ void EndLogicFrameWork() {
     headless::BackendState& state = State();
     if (state.workMs != 0) headless::g_VirtualNow.fetch_add(state.workMs);
     headless::CatchUpSound();
+    // Movie frames due by now reach their textures before the frame that shows them is composed.
+    posix::DeliverDueMovieFrames();
     if (state.renderer != nullptr) state.renderer();
     headless::WriteDumpsForFrame(state.currentFrame);
 }

@@ -13,6 +13,7 @@ namespace platform {
 namespace {
 
 constexpr uint32_t kWriterWaitMs = 20000;
+constexpr uint32_t kStreamFrames = uint32_t(kSoundRate);
 
 float DecibelGain(int32_t hundredths) {
     if (hundredths <= kVolumeSilent) return 0.0f;
@@ -106,7 +107,119 @@ void MixOne(SoundDevice* device, SoundBuffer* b, float* mix, size_t frames) {
     }
 }
 
+void MixStream(SoundStream* s, float* mix, size_t frames) {
+    uint64_t r = s->read.load(std::memory_order_relaxed);
+    bool ended = s->ended.load(std::memory_order_acquire);
+    uint64_t w = s->written.load(std::memory_order_acquire);
+    if (w - r < frames && !ended && s->refill != nullptr) {
+        s->refill(s->refillContext, frames);
+        ended = s->ended.load(std::memory_order_acquire);
+        w = s->written.load(std::memory_order_acquire);
+    }
+    const size_t readable = size_t(std::min<uint64_t>(frames, w - r));
+    if (s->gain != 0.0f) {
+        for (size_t i = 0; i < readable; ++i) {
+            const int16_t* frame = s->ring.get() + size_t((r + i) % s->capacity) * 2;
+            mix[i * 2] += float(frame[0]) * s->gain;
+            mix[i * 2 + 1] += float(frame[1]) * s->gain;
+        }
+    }
+    s->read.store(r + readable, std::memory_order_release);
+    // An underrun of a stream still being written is silence; one that has ended is its end.
+    if (readable < frames && ended) {
+        s->playing = false;
+        s->drained = true;
+    }
+}
+
 } // namespace
+
+SoundStream* CreateSoundStream(SoundDevice* device) {
+    if (device == nullptr || device->refuseBuffers) return nullptr;
+    auto* s = new (std::nothrow) SoundStream;
+    if (s == nullptr) return nullptr;
+    s->ring.reset(new (std::nothrow) int16_t[size_t(kStreamFrames) * 2]());
+    if (!s->ring) {
+        delete s;
+        return nullptr;
+    }
+    s->device = device;
+    s->capacity = kStreamFrames;
+    std::lock_guard<std::mutex> hold(device->mutex);
+    device->streams.push_back(s);
+    return s;
+}
+
+void ReleaseSoundStream(SoundStream* s) {
+    if (s == nullptr) return;
+    s->stopped = true;
+    {
+        std::lock_guard<std::mutex> hold(s->device->mutex);
+        s->refill = nullptr;
+    }
+    // Headless: what played up to now is mixed before the stream goes.
+    if (s->device->catchUp != nullptr) s->device->catchUp(s->device);
+    {
+        std::lock_guard<std::mutex> hold(s->device->mutex);
+        auto& list = s->device->streams;
+        list.erase(std::remove(list.begin(), list.end(), s), list.end());
+    }
+    delete s;
+}
+
+size_t WriteSoundStream(SoundStream* s, const int16_t* stereo, size_t frames, bool wait) {
+    if (s == nullptr) return 0;
+    size_t done = 0;
+    while (done < frames && !s->stopped.load(std::memory_order_acquire)) {
+        const uint64_t w = s->written.load(std::memory_order_relaxed);
+        const uint64_t room = s->capacity - (w - s->read.load(std::memory_order_acquire));
+        if (room == 0) {
+            if (!wait) break;
+            std::this_thread::sleep_for(std::chrono::milliseconds(2));
+            continue;
+        }
+        const size_t run = size_t(std::min<uint64_t>(room, frames - done));
+        for (size_t i = 0; i < run; ++i) {
+            int16_t* frame = s->ring.get() + size_t((w + i) % s->capacity) * 2;
+            frame[0] = stereo[(done + i) * 2];
+            frame[1] = stereo[(done + i) * 2 + 1];
+        }
+        s->written.store(w + run, std::memory_order_release);
+        done += run;
+    }
+    return done;
+}
+
+void EndSoundStream(SoundStream* s) {
+    if (s != nullptr) s->ended.store(true, std::memory_order_release);
+}
+
+void StopSoundStreamWriter(SoundStream* s) {
+    if (s != nullptr) s->stopped.store(true, std::memory_order_release);
+}
+
+bool PlaySoundStream(SoundStream* s) {
+    if (s == nullptr) return false;
+    if (s->device->catchUp != nullptr) s->device->catchUp(s->device);
+    std::lock_guard<std::mutex> hold(s->device->mutex);
+    s->playing = !s->drained;
+    return true;
+}
+
+bool SetSoundStreamVolume(SoundStream* s, int32_t volume) {
+    if (s == nullptr) return false;
+    if (s->device->catchUp != nullptr) s->device->catchUp(s->device);
+    std::lock_guard<std::mutex> hold(s->device->mutex);
+    s->gain = DecibelGain(std::clamp(volume, kVolumeSilent, 0));
+    return true;
+}
+
+bool IsSoundStreamDrained(SoundStream* s) {
+    if (s == nullptr) return true;
+    if (s->device->catchUp != nullptr) s->device->catchUp(s->device);
+    std::lock_guard<std::mutex> hold(s->device->mutex);
+    return s->drained;
+}
 
 SoundBuffer* CreateSoundBuffer(SoundDevice* device, int32_t channels, uint32_t bytes) {
     if (device == nullptr || (channels != 1 && channels != 2) || bytes < 4) return nullptr;
@@ -221,13 +334,16 @@ SoundDevice* NewSoundDevice() { return new SoundDevice; }
 void DeleteSoundDevice(SoundDevice* device) {
     if (device == nullptr) return;
     std::vector<SoundBuffer*> left;
+    std::vector<SoundStream*> streams;
     {
         std::lock_guard<std::mutex> hold(device->mutex);
         left.swap(device->buffers);
+        streams.swap(device->streams);
         auto& given = GivenUp();
         for (SoundBuffer* b : left) given.erase(std::remove(given.begin(), given.end(), b), given.end());
     }
     for (SoundBuffer* b : left) delete b;
+    for (SoundStream* s : streams) delete s;
     delete device;
 }
 
@@ -237,6 +353,8 @@ void MixSound(SoundDevice* device, int16_t* out, size_t frames) {
     mix.assign(frames * 2, 0.0f);
     for (SoundBuffer* b : device->buffers)
         if (b->playing) MixOne(device, b, mix.data(), frames);
+    for (SoundStream* s : device->streams)
+        if (s->playing) MixStream(s, mix.data(), frames);
     for (size_t i = 0; i < frames * 2; ++i) {
         long v = std::lrint(mix[i]);
         out[i] = int16_t(std::clamp<long>(v, -32768, 32767));
@@ -257,6 +375,18 @@ bool WaitForSoundWriters(SoundDevice* device, uint32_t timeoutMs) {
         }
     }
     return all;
+}
+
+void SetSoundStreamRefill(SoundStream* s, void (*refill)(void* context, size_t frames), void* context) {
+    if (s == nullptr) return;
+    std::lock_guard<std::mutex> hold(s->device->mutex);
+    s->refill = refill;
+    s->refillContext = context;
+}
+
+uint64_t SoundStreamQueued(SoundStream* s) {
+    if (s == nullptr) return 0;
+    return s->written.load(std::memory_order_acquire) - s->read.load(std::memory_order_acquire);
 }
 
 bool InspectSoundBuffer(SoundBuffer* b, SoundBufferInfo* info) {

@@ -29,9 +29,28 @@ struct SoundBuffer {
     float gainRight = 1.0f;
 };
 
+struct SoundStream {
+    SoundDevice* device = nullptr;
+    std::unique_ptr<int16_t[]> ring; // stereo frames
+    uint32_t capacity = 0;           // frames
+    // One writer, one reader: each index only grows, and only its own side stores it.
+    std::atomic<uint64_t> written{0};
+    std::atomic<uint64_t> read{0};
+    std::atomic<bool> ended{false};
+    std::atomic<bool> stopped{false};
+    // Headless: the mixer asks the writer for more on the spot when the ring holds less than is about to play.
+    void (*refill)(void* context, size_t frames) = nullptr;
+    void* refillContext = nullptr;
+    // The rest is guarded by the device's mutex.
+    bool playing = false;
+    bool drained = false;
+    float gain = 1.0f;
+};
+
 struct SoundDevice {
     std::mutex mutex;
     std::vector<SoundBuffer*> buffers;
+    std::vector<SoundStream*> streams;
     std::vector<float> mix; // scratch of the sum, two floats a frame
     // Headless: called before every change or reading of a buffer's play state, so the output is mixed up to the
     // moment of the call (the virtual clock's "now").
@@ -60,6 +79,11 @@ struct SoundBufferInfo {
     int32_t channels, volume, pan;
     int32_t locks;
 };
+// Headless: the writer fills the stream from the mixer's thread when it runs short (called under the device's mutex).
+void SetSoundStreamRefill(SoundStream* stream, void (*refill)(void* context, size_t frames), void* context);
+// Frames written and not yet played.
+uint64_t SoundStreamQueued(SoundStream* stream);
+
 bool InspectSoundBuffer(SoundBuffer* buffer, SoundBufferInfo* info);
 size_t LiveSoundBufferCount(SoundDevice* device);
 

@@ -1,0 +1,3 @@
+#include "common/key_hook_table.h"
+
+KeyHookTable g_KeyHookTable;
