@@ -20,12 +20,14 @@ struct Event {
     std::string kind;
 };
 
-// The play's clicks from the title menu's first right click on (the full log's right click comes before it).
+// The play's clicks from the title menu's first right click on (the full log's right click comes before it) to the
+// saves scene.
 std::vector<Event> MenuEvents() {
     std::ifstream in(fixtures::SampleGameTest::Play());
     std::vector<Event> events;
     bool title = false, menus = false;
     for (std::string line; std::getline(in, line);) {
+        if (line.rfind("# Saving and loading", 0) == 0) break;
         title = title || line.rfind("# The title menu", 0) == 0;
         std::istringstream words(line);
         Event e;

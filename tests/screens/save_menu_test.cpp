@@ -9,10 +9,12 @@
 #include "render/layers.h"
 #include "scene/glyph_rasterizer.h"
 #include "screens/save_menu.h"
+#include "support/box_glyphs.h"
 #include "support/fixtures.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstring>
 
 namespace {
@@ -213,6 +215,132 @@ TEST_F(SaveMenuScreens, TheMenuDrawsSlotNumbersAndTheHoveredThumbnail) {
     std::memset(g_FrameBuffer, 7, kFrameBytes);
     ASSERT_TRUE(DrawSaveMenu());
     EXPECT_EQ(at(10, 300), 7) << "nothing without the buffers";
+}
+
+} // namespace
+
+// A whole frame of the save menu with a hovered save, against a reference drawn from the menu's rules and the
+// kernels' arithmetic: the background, a sprite, the highlight, the thumbnail, the date, the slot numbers and labels.
+namespace {
+
+// One byte of a blend at weight w: the difference wraps to 16 bits, the product keeps its low 16, then >> 8.
+uint8_t Step(uint8_t d, uint8_t s, uint32_t w) { return uint8_t(d + (uint16_t(uint16_t(s - d) * w) >> 8)); }
+
+struct Reference {
+    std::vector<uint8_t> frame; // bottom-up, as the frame buffer
+    uint8_t& At(int32_t x, int32_t y, int c) { return frame[(size_t(599 - y) * 800 + size_t(x)) * 3 + size_t(c)]; }
+    // A rectangle of a bottom-up 800 x 600 picture through its mask (or a cross-fade without one), at 255.
+    void Blit(const uint8_t* colour, const uint8_t* mask, int32_t x, int32_t y, int32_t w, int32_t h, int32_t sx,
+              int32_t sy, int32_t sourceWidth = 800, int32_t sourceHeight = 600) {
+        for (int32_t k = 0; k < h; ++k)
+            for (int32_t i = 0; i < w; ++i)
+                for (int c = 0; c < 3; ++c) {
+                    const size_t from =
+                        (size_t(sourceHeight - 1 - (sy + k)) * size_t(sourceWidth) + size_t(sx + i)) * 3;
+                    uint8_t& d = At(x + i, y + k, c);
+                    const uint8_t s = colour[from + size_t(c)];
+                    d = mask == nullptr ? Step(d, s, 255) : Step(d, Step(d, s, mask[from + size_t(c)]), 255);
+                }
+    }
+    // White text through a coverage row of `pixels` pixels from (column, row) of an 880-wide plane.
+    void Glyphs(const std::vector<uint8_t>& plane, int32_t row, int32_t column, int32_t pixels, int32_t x, int32_t y) {
+        for (int32_t i = 0; i < pixels && x + i < 800; ++i)
+            for (int c = 0; c < 3; ++c) {
+                uint8_t& d = At(x + i, y, c);
+                d = Step(d, Step(d, 255, plane[(size_t(row) * 880 + size_t(column + i)) * 3 + size_t(c)]), 255);
+            }
+    }
+};
+
+class SaveMenuFrame : public fixtures::InTempFolder {
+protected:
+    void SetUp() override {
+        fixtures::InTempFolder::SetUp();
+        DetectCpuFeatures();
+        ASSERT_TRUE(AllocateLayers());
+        ASSERT_TRUE(platform::CreateDirectory("data"));
+        std::memset(g_SaveMenuButtons, 0, sizeof g_SaveMenuButtons);
+        std::memset(g_Effects, 0, sizeof g_Effects);
+    }
+    void TearDown() override {
+        FreeSaveSystemBuffers();
+        FreeLayers();
+        std::memset(g_SaveSlotTimes, 0, sizeof g_SaveSlotTimes);
+        std::memset(g_Effects, 0, sizeof g_Effects);
+        g_GameMode = 0;
+        fixtures::InTempFolder::TearDown();
+    }
+    fixtures::UsingBoxGlyphs glyphs_;
+};
+
+void Pattern(uint8_t* bytes, size_t count, uint32_t seed) {
+    for (size_t i = 0; i < count; ++i) bytes[i] = uint8_t((i * 2654435761u + seed) >> 13);
+}
+
+TEST_F(SaveMenuFrame, AHoveredSaveShowsItsThumbnailDateNumbersAndLabels) {
+    const std::string title = fixtures::Kana(6, 3);
+    SaveSlotContents used;
+    used.title = title;
+    const uint16_t stamp[8] = {2024, 3, 0, 5, 9, 7, 4, 0};
+    std::copy(std::begin(stamp), std::end(stamp), used.time);
+    used.thumbnail.resize(kThumbnailBytes);
+    Pattern(used.thumbnail.data(), kThumbnailBytes, 5);
+    folder_.Write("data/save09.odn", BuildSaveSlotFile(used));
+    const char* const page = "%SetLoadMenu(40,100,0,0);%SetLoadMenu(40,140,9,1);%SetObject(600,40,64,24,8,16,0);"
+                             "%CloseSaveSystem(700,560,60,20,0,0);$";
+    folder_.Write("data06.odn", BuildScreenScriptArchive({page}));
+    ASSERT_TRUE(InitSaveSystem(0, 0));
+    g_GameMode = kModeMessage;
+    ASSERT_TRUE(RunSaveMenuScript(0, g_GameMode));
+    g_GameMode = kModeSaveMenu;
+    g_SaveMenuButtons[kSaveMenuBackground].kind = kSaveMenuPictureBackground;
+    Pattern(g_IncomingLayer, kFrameBytes, 1);
+    Pattern(g_SaveMenuBuffers.partsImage, kFrameBytes, 2);
+    Pattern(g_SaveMenuBuffers.partsMask, kFrameBytes, 3);
+    Pattern(g_FrameBuffer, kFrameBytes, 4);
+    OnSaveMenuMouseMove(50, 145);
+    ASSERT_EQ(g_Effects[7].rate, 1) << "the used slot is hovered";
+
+    Reference want{std::vector<uint8_t>(g_FrameBuffer, g_FrameBuffer + kFrameBytes)};
+    for (size_t i = 0; i < kFrameBytes; ++i) want.frame[i] = Step(want.frame[i], g_IncomingLayer[i], 255);
+    const uint8_t* parts = g_SaveMenuBuffers.partsImage;
+    const uint8_t* partsMask = g_SaveMenuBuffers.partsMask;
+    want.Blit(parts, partsMask, 600, 40, 64, 24, 8, 16);     // the sprite
+    want.Blit(parts, partsMask, 36, 136, 440, 32, 240, 520); // the highlight, 4 up and left of the slot
+    want.Blit(used.thumbnail.data(), nullptr, 518, 128, 256, 192, 0, 0, 256, 192);
+    // "/s３月/s５日/r/s/s０９：０７：０４": blank cells stay empty, the line break starts cell 26; 36 cells.
+    const std::vector<uint8_t> date = fixtures::BoxGlyphCells({{1, 0x8252},
+                                                               {2, 0x8c8e},
+                                                               {4, 0x8254},
+                                                               {5, 0x93fa},
+                                                               {28, 0x824f},
+                                                               {29, 0x8258},
+                                                               {30, 0x8146},
+                                                               {31, 0x824f},
+                                                               {32, 0x8256},
+                                                               {33, 0x8146},
+                                                               {34, 0x824f},
+                                                               {35, 0x8253}},
+                                                              256);
+    for (int32_t j = 0; j < 36; ++j)
+        for (int32_t r = 0; r < 33; ++r)
+            want.Glyphs(date, (j / 26) * 32 + r, (j % 26) * 32, j % 26 == 25 ? 48 : 32, 540 + 19 * (j % 26),
+                        337 + 35 * (j / 26) + r);
+    // Save 0 shows as 1 alone at x 25, save 9 as 10 at x 16 and 30; digits d from (640 + 16 d, 584).
+    want.Blit(parts, partsMask, 25, 104, 16, 16, 656, 584);
+    want.Blit(parts, partsMask, 16, 144, 16, 16, 656, 584);
+    want.Blit(parts, partsMask, 30, 144, 16, 16, 640, 584);
+    std::string dashes;
+    for (int i = 0; i < 18; ++i) dashes += "\x81\x7c";
+    const std::vector<uint8_t> labels[2] = {fixtures::BoxGlyphPlane(dashes), fixtures::BoxGlyphPlane(title)};
+    for (int s = 0; s < 2; ++s)
+        for (int32_t r = 0; r < 32; ++r)
+            for (int32_t c = 0; c < 18; ++c) want.Glyphs(labels[s], r, c * 32, 32, 40 + 24 * c, 100 + 40 * s + r - 1);
+
+    ASSERT_TRUE(DrawSaveMenu());
+    size_t differing = 0;
+    for (size_t i = 0; i < kFrameBytes; ++i) differing += want.frame[i] != g_FrameBuffer[i] ? 1 : 0;
+    EXPECT_EQ(differing, 0u);
 }
 
 } // namespace

@@ -5,7 +5,9 @@
 #include "common/backlog.h"
 #include "common/effect_records.h"
 #include "common/state.h"
+#include "lib/jpeg_movie_writer.h"
 #include "lib/save_slot_writer.h"
+#include "media/jpeg_movie.h"
 #include "media/movie_state.h"
 #include "platform/files.h"
 #include "platform/posix/posix.h"
@@ -266,6 +268,40 @@ TEST_F(SaveRestore, MovieBackgroundsStartTheirLoopAgain) {
     EXPECT_EQ(g_BackgroundPicture, 5);
     EXPECT_EQ(g_Effects[1].rate, 0);
     EXPECT_EQ(g_Effects[1].kind, 1);
+}
+
+// The load closes the running movie and forgets its record: the restore opens the saved movie of the saved file
+// again, at its first frame.
+TEST_F(SaveRestore, AJpegBackgroundPlaysAgainFromTheSavedMovie) {
+    auto uniform = [](uint8_t b, uint8_t g, uint8_t r) {
+        std::vector<uint8_t> bgr(size_t(kFrameWidth) * kFrameHeight * 3);
+        for (size_t i = 0; i < bgr.size(); i += 3) {
+            bgr[i] = b;
+            bgr[i + 1] = g;
+            bgr[i + 2] = r;
+        }
+        return EncodeJpegFrame(kFrameWidth, kFrameHeight, bgr);
+    };
+    folder_.Write("m.odn", BuildJpegMovieFile({{uniform(200, 30, 30)},
+                                               {uniform(30, 200, 30), uniform(30, 30, 200), uniform(90, 90, 90)}}));
+    std::strcpy(g_JpegBackground.fileName, "m.odn");
+    g_JpegBackground.kind = 1;
+    g_JpegBackground.openMovie = 1;
+    ASSERT_TRUE(OpenJpegMovie(1, "m.odn"));
+    g_Effects[1].kind = 0x800;
+    g_Effects[1].rate = 2;
+    ASSERT_TRUE(WriteQuickSaveFile(kQuickSavePath));
+    CloseJpegMovie();
+    g_JpegBackground = JpegBackgroundState{};
+    g_Effects[1] = EffectRecord{};
+    ASSERT_TRUE(RestoreGameFromFile(kQuickSavePath));
+    EXPECT_EQ(g_JpegMovie.open, 1);
+    EXPECT_EQ(GetJpegMovieLastFrame(), 2) << "movie 1, not movie 0";
+    EXPECT_EQ(g_Effects[1].rate, 0);
+    EXPECT_EQ(DecodeJpegMovieFrame(g_BackgroundLayer, g_Effects[1].rate), 1);
+    EXPECT_NEAR(g_BackgroundLayer[1], 200, 2) << "the first frame's green";
+    EXPECT_NEAR(g_BackgroundLayer[0], 30, 2);
+    CloseJpegMovie();
 }
 
 TEST_F(SaveRestore, AFileThatIsNotASaveChangesNothing) {

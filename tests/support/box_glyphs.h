@@ -5,6 +5,7 @@
 
 #include <cstdint>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace fixtures {
@@ -53,21 +54,28 @@ inline std::string Kana(int32_t n, int32_t offset = 0) {
 // The 880 x 160 coverage plane of Shift-JIS text made only of full-width characters with no codes: cell j in
 // column j mod 26 and line j div 26 of the 32-pixel grid; a box glyph (16 wide in a 24-high font) is centred by
 // half of 24 - 16 and drops ascent - origin = 2 rows. Cells past `cells` are not laid out.
-inline std::vector<uint8_t> BoxGlyphPlane(const std::string& sjis, int32_t cells = 1 << 20) {
-    std::vector<uint8_t> plane(size_t(880) * 160 * 3, 0);
-    for (size_t i = 0; i + 1 < sjis.size() && sjis[i] != 0 && int32_t(i / 2) < cells; i += 2) {
-        const uint32_t code = uint32_t(uint8_t(sjis[i])) * 256 + uint8_t(sjis[i + 1]);
-        const int32_t j = int32_t(i / 2), left = (j % 26) * 32 + 4, top = (j / 26) * 32 + 2;
+// The same for glyphs placed by hand: (cell, two-byte code) pairs on a plane of `rows` rows.
+inline std::vector<uint8_t> BoxGlyphCells(const std::vector<std::pair<int32_t, uint32_t>>& cells, int32_t rows = 160) {
+    std::vector<uint8_t> plane(size_t(880) * size_t(rows) * 3, 0);
+    for (const auto& [j, code] : cells) {
+        const int32_t left = (j % 26) * 32 + 4, top = (j / 26) * 32 + 2;
         for (uint32_t y = 0; y < 18; ++y)
             for (uint32_t x = 0; x < 16; ++x) {
                 const uint8_t v = BoxGlyphs::Level(code, x, y);
-                if (v == 0 || top + int32_t(y) >= 160) continue;
+                if (v == 0 || top + int32_t(y) >= rows) continue;
                 const uint8_t c = v == 16 ? 255 : v == 8 ? 160 : uint8_t(16 * v);
                 uint8_t* p = &plane[(size_t(top + y) * 880 + size_t(left) + x) * 3];
                 p[0] = p[1] = p[2] = c;
             }
     }
     return plane;
+}
+
+inline std::vector<uint8_t> BoxGlyphPlane(const std::string& sjis, int32_t cells = 1 << 20) {
+    std::vector<std::pair<int32_t, uint32_t>> placed;
+    for (size_t i = 0; i + 1 < sjis.size() && sjis[i] != 0 && int32_t(i / 2) < cells; i += 2)
+        placed.emplace_back(int32_t(i / 2), uint32_t(uint8_t(sjis[i])) * 256 + uint8_t(sjis[i + 1]));
+    return BoxGlyphCells(placed);
 }
 
 } // namespace fixtures

@@ -24,6 +24,8 @@ std::string SampleGameTest::Play() { return std::string(ADVENGINE_SAMPLE_DIR) + 
 void SampleGameTest::SetUp() {
     const std::string build = std::string(ADVENGINE_BUILD_SAMPLE) + " " + ADVENGINE_SAMPLE_DIR + " " + game_.path();
     ASSERT_EQ(std::system(build.c_str()), 0);
+    for (const auto& entry : std::filesystem::directory_iterator(game_.File("data")))
+        shipped_.insert(entry.path().filename().string());
     const RunResult run = RunHeadless({"--trace", "--input", Play(), "--frames", kFrames, game_.path()});
     ASSERT_EQ(run.exitCode, 0);
     trace_ = run.err;
@@ -31,9 +33,9 @@ void SampleGameTest::SetUp() {
 }
 
 std::vector<RgbImage> SampleGameTest::Frames(const std::vector<int64_t>& frames) {
-    // Started afresh: the first run's option and flag files go; the save the game ships with stays.
-    std::filesystem::remove(game_.File("data/System.odn"));
-    std::filesystem::remove(game_.File("data/Flag.odn"));
+    // Started afresh: what the first run wrote (options, flags, saves) goes; the save the game ships with stays.
+    for (const auto& entry : std::filesystem::directory_iterator(game_.File("data")))
+        if (shipped_.count(entry.path().filename().string()) == 0) std::filesystem::remove(entry.path());
     std::vector<std::string> args = {"--input", Play(), "--frames", kFrames};
     for (size_t i = 0; i < frames.size(); ++i) {
         EXPECT_GE(frames[i], 0) << "frame " << i << " was not found in the trace";

@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -27,6 +28,8 @@ protected:
     std::vector<RgbImage> Frames(const std::vector<int64_t>& frames);
     TempFolder game_;
     std::string trace_;
+    // The files of data/ the sample game is built with.
+    std::set<std::string> shipped_;
 };
 
 } // namespace fixtures
