@@ -26,6 +26,7 @@ void FillEngineTables() {
     RegisterMenuMouseModes();
     RegisterFullLogMouseMode();
     RegisterSaveMenuMouseModes();
+    RegisterChartMouseModes();
 
     // Every mode below the option screen is the adventure scene; the save menu draws the modes nobody else does.
     SetModeCompositor(kModeMessage, kModeOptionScreen - 1, &ComposeAdvFrame);

@@ -204,6 +204,7 @@ void OpenChart(int32_t mode) {
     StateLockGuard hold;
     ComposeFrameIntoBackground();
     g_PromptPrevMode = mode;
+    g_ChartReturnMode = mode;
     g_GameMode = kModeChartFade;
     EffectRecord& fade = g_Effects[10];
     fade.kind = kKindFadeIn;

@@ -201,7 +201,7 @@ void StepChartFade() {
         if (p <= 255) return;
         fade.level = 0;
         fade.kind = 0;
-        g_GameMode = g_PromptPrevMode;
+        g_GameMode = g_ChartReturnMode;
         RereadScenePictures();
     }
 }
