@@ -27,6 +27,7 @@ void FillEngineTables() {
     RegisterFullLogMouseMode();
     RegisterSaveMenuMouseModes();
     RegisterChartMouseModes();
+    RegisterCustomMenuMouseMode();
 
     // Every mode below the option screen is the adventure scene; the save menu draws the modes nobody else does.
     SetModeCompositor(kModeMessage, kModeOptionScreen - 1, &ComposeAdvFrame);
