@@ -28,6 +28,7 @@ void FillEngineTables() {
     RegisterSaveMenuMouseModes();
     RegisterChartMouseModes();
     RegisterCustomMenuMouseMode();
+    RegisterProcessMenuMouseMode();
 
     // Every mode below the option screen is the adventure scene; the save menu draws the modes nobody else does.
     SetModeCompositor(kModeMessage, kModeOptionScreen - 1, &ComposeAdvFrame);
