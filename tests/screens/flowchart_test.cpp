@@ -13,6 +13,7 @@
 #include "render/blend.h"
 #include "render/layers.h"
 #include "scene/menu_state.h"
+#include "scene/mouse_modes.h"
 #include "scene/overlays.h"
 #include "screens/flowchart.h"
 #include "screens/save_menu.h"
@@ -260,6 +261,33 @@ TEST_F(Flowchart, ClicksJumpToTheLinkedSceneOrTheExitLink) {
         } else {
             EXPECT_EQ(g_IncomingLayer[4], 0x5A) << "only the first word";
         }
+    }
+}
+
+TEST_F(Flowchart, TheMouseTableGivesEachModeItsButtons) {
+    struct Case {
+        int32_t mode;
+        bool right;
+        int32_t x, y;
+        int32_t kind, modeAfter;
+    } cases[] = {
+        {kModeChart, true, 110, 110, kKindCoverAndShow, kModeChart}, // a right click on a node jumps too
+        {kModeChartLinked, false, 110, 110, kKindCoverAndShow, kModeChartLinked},
+        {kModeChartLinked, true, 110, 110, kKindCoverAndClear, kModeChartLinked},
+        {kModeChartView, true, 400, 400, 0x20, kModeChartFade},
+        {kModeChartView, false, 400, 400, 0, kModeChartView},
+    };
+    for (const Case& c : cases) {
+        Load(kChart);
+        std::memset(g_Effects, 0, sizeof g_Effects);
+        g_GameMode = c.mode;
+        g_ClickWait = 1;
+        if (c.right)
+            HandleRightClick(c.x, c.y);
+        else
+            HandleLeftClick(c.x, c.y);
+        EXPECT_EQ(g_Effects[10].kind, c.kind) << c.mode << " " << c.right;
+        EXPECT_EQ(g_GameMode, c.modeAfter) << c.mode << " " << c.right;
     }
 }
 

@@ -11,6 +11,7 @@
 #include "render/part_planes.h"
 #include "scene/characters.h"
 #include "scene/free_parts.h"
+#include "scene/mouse_modes.h"
 #include "screens/hotspot_menu.h"
 #include "script/flags.h"
 #include "script/script_text.h"
@@ -157,6 +158,12 @@ TEST_F(HotSpotMenu, EachTypeActsOnAClick) {
     EXPECT_TRUE(ProcessMenuClick(410, 110));
     EXPECT_EQ(g_HotSpotCurrentTrack, 4);
     EXPECT_FALSE(ProcessMenuClick(610, 110)) << "the gated exit is off";
+    g_GameMode = kModeProcessDisplay;
+    EXPECT_FALSE(HandleLeftClick(310, 110)) << "mode 62 takes no input";
+    EXPECT_EQ(g_HotSpotCurrentTrack, 4);
+    g_GameMode = kModeProcessMenu;
+    EXPECT_TRUE(HandleLeftClick(310, 110));
+    EXPECT_EQ(g_HotSpotCurrentTrack, 3);
 
     g_Flags[7] = 1;
     Load();
