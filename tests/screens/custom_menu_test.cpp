@@ -16,7 +16,7 @@
 #include "screens/menu_actions.h"
 #include "script/flags.h"
 #include "script/script_text.h"
-#include "support/fixtures.h"
+#include "support/screen_fixture.h"
 
 #include <gtest/gtest.h>
 
@@ -26,7 +26,9 @@
 
 namespace {
 
-constexpr int kCursorSound = 0, kDecideSound = 1, kHoverSound = 3, kChosenSound = 4;
+using fixtures::kCursorSound;
+using fixtures::kDecideSound;
+constexpr int kHoverSound = fixtures::kMenuHoverSound, kChosenSound = fixtures::kMenuDecideSound;
 
 // Areas 3 and 5 always shown, area 6 and its sprite behind unlock row 0 column 4, a Save button.
 const char* const kMenu = "%SetCustomMenu(0,0,1);"
@@ -56,71 +58,35 @@ Picture Patterned(uint32_t seed) {
     return p;
 }
 
-class CustomMenu : public fixtures::InTempFolder {
+class CustomMenu : public fixtures::ScreenTest {
 protected:
     void SetUp() override {
-        fixtures::InTempFolder::SetUp();
-        platform::headless::ResetBackend();
-        DetectCpuFeatures();
-        ASSERT_TRUE(AllocateLayers());
-        ASSERT_TRUE(AllocCharacterLayers());
-        g_RenderWidth = 800;
-        g_RenderHeight = 600;
-        std::memset(g_Effects, 0, sizeof g_Effects);
+        fixtures::ScreenTest::SetUp();
         std::memset(g_UnlockFlags, 0, sizeof g_UnlockFlags);
         g_SystemLocked = 0;
-        std::vector<std::string> scripts;
-        for (int i = 0; i < 12; ++i) scripts.push_back("%Script" + std::to_string(i) + "();");
-        fixtures::LoadScriptText(kSysText, fixtures::IndexedText(scripts));
         folder_.Write("Data00.odn", BuildIndexedArchive({PackRunLength3(Patterned(1))}, OffsetBase::IndexEnd));
         folder_.Write("data01.odn", BuildIndexedArchive({PackRunLength4(Patterned(2)), PackRunLength4(Patterned(3))},
                                                         OffsetBase::FileStart));
         folder_.Write("data06.odn", BuildScreenScriptArchive({kMenu}));
-        device_ = platform::CreateSoundDevice();
-        for (int i = 0; i < kSystemSoundCount; ++i) g_SystemSounds[i] = platform::CreateSoundBuffer(device_, 1, 4410);
-        g_SoundSettings.seOn = 1;
         saved_ = g_MenuActions;
         g_MenuActions = MenuActions{&Record};
         g_Commands.clear();
     }
     void TearDown() override {
         g_MenuActions = saved_;
-        for (int i = 0; i < kSystemSoundCount; ++i) {
-            platform::ReleaseSoundBuffer(g_SystemSounds[i]);
-            g_SystemSounds[i] = nullptr;
-        }
-        platform::ReleaseSoundDevice(device_);
-        FreeCharacterLayers();
-        FreeLayers();
-        g_GameMode = 0;
         g_SystemLocked = 0;
-        std::memset(g_Effects, 0, sizeof g_Effects);
-        fixtures::InTempFolder::TearDown();
-    }
-    static bool Played(int which) {
-        const bool playing = platform::IsSoundBufferPlaying(g_SystemSounds[which]);
-        platform::StopSoundBuffer(g_SystemSounds[which]);
-        return playing;
+        fixtures::ScreenTest::TearDown();
     }
     static std::vector<uint8_t> Background() {
         return std::vector<uint8_t>(g_BackgroundLayer, g_BackgroundLayer + kFrameBytes);
     }
-    platform::SoundDevice* device_ = nullptr;
     MenuActions saved_{};
 };
-
-uint8_t Step(uint8_t d, uint8_t s, uint32_t w) { return uint8_t(d + (uint16_t(uint16_t(s - d) * w) >> 8)); }
-size_t At(int32_t x, int32_t y) { return (size_t(599 - y) * 800 + size_t(x)) * 3; }
 
 // `under` with the cell of a picture through its mask at 255 over it.
 std::vector<uint8_t> WithCell(std::vector<uint8_t> under, const Picture& p, int32_t x, int32_t y, int32_t w, int32_t h,
                               int32_t sx, int32_t sy) {
-    for (int32_t k = 0; k < h; ++k)
-        for (int32_t i = 0; i < w * 3; ++i) {
-            uint8_t& d = under[At(x, y + k) + size_t(i)];
-            const size_t s = At(sx, sy + k) + size_t(i);
-            d = Step(d, Step(d, p.colour[s], p.alpha[s / 3]), 255);
-        }
+    fixtures::BlitMaskedReference(under, p.colour.data(), p.alpha.data(), x, y, w, h, sx, sy, 800, 600, true);
     return under;
 }
 
@@ -166,9 +132,7 @@ TEST_F(CustomMenu, AClickKeepsTheRollOverLitAndStartsTheScript) {
     EXPECT_EQ(g_ScriptRunnable, 1);
     EXPECT_TRUE(Played(kChosenSound));
     EXPECT_EQ(Background(), WithCell(before, Patterned(3), 300, 100, 40, 30, 48, 8));
-    ScriptCursor at = g_ScriptCursor;
-    JumpToScript(6);
-    EXPECT_EQ(g_ScriptCursor.offset, at.offset);
+    EXPECT_TRUE(AtScript(6));
 }
 
 TEST_F(CustomMenu, ButtonsSendTheirMenuCommandUnlessTheSystemIsLocked) {

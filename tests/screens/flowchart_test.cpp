@@ -20,7 +20,7 @@
 #include "scene/characters.h"
 #include "script/flags.h"
 #include "script/script_text.h"
-#include "support/fixtures.h"
+#include "support/screen_fixture.h"
 
 #include <gtest/gtest.h>
 
@@ -30,50 +30,23 @@
 
 namespace {
 
-constexpr int kCursorSound = 0, kDecisionSound = 1;
+using fixtures::kCursorSound;
+constexpr int kDecisionSound = fixtures::kDecideSound;
 
-class Flowchart : public fixtures::InTempFolder {
+class Flowchart : public fixtures::ScreenTest {
 protected:
     void SetUp() override {
-        fixtures::InTempFolder::SetUp();
-        platform::headless::ResetBackend();
-        DetectCpuFeatures();
-        ASSERT_TRUE(AllocateLayers());
-        ASSERT_TRUE(AllocCharacterLayers());
-        g_RenderWidth = 800;
-        g_RenderHeight = 600;
-        std::memset(g_Effects, 0, sizeof g_Effects);
+        fixtures::ScreenTest::SetUp();
         std::memset(g_Flags, 0, sizeof g_Flags);
         std::memset(g_Counters, 0, sizeof g_Counters);
         std::memset(g_UnlockFlags, 0, sizeof g_UnlockFlags);
         g_ClickWait = 1;
         g_GameMode = kModeChart;
-        g_ActiveEffect = 0;
-        std::vector<std::string> scripts;
-        for (int i = 0; i < 12; ++i) scripts.push_back("%Script" + std::to_string(i) + "();");
-        fixtures::LoadScriptText(kSysText, fixtures::IndexedText(scripts));
         // Thumbnail pictures 5 and 6 of data01.odn.
         std::vector<Bytes> pictures;
         for (int i = 0; i < 7; ++i)
             pictures.push_back(PackRunLength4(MakePicture(800, 600, Rgb{uint8_t(i * 30), 0, 0}, 255)));
         folder_.Write("data01.odn", BuildIndexedArchive(pictures, OffsetBase::FileStart));
-        device_ = platform::CreateSoundDevice();
-        for (int i : {kCursorSound, kDecisionSound}) g_SystemSounds[i] = platform::CreateSoundBuffer(device_, 1, 4410);
-        g_SoundSettings.seOn = 1;
-    }
-    void TearDown() override {
-        for (int i : {kCursorSound, kDecisionSound}) {
-            platform::ReleaseSoundBuffer(g_SystemSounds[i]);
-            g_SystemSounds[i] = nullptr;
-        }
-        platform::ReleaseSoundDevice(device_);
-        FreeCharacterLayers();
-        FreeLayers();
-        g_GameMode = 0;
-        g_ClickWait = 0;
-        g_ActiveEffect = 0;
-        std::memset(g_Effects, 0, sizeof g_Effects);
-        fixtures::InTempFolder::TearDown();
     }
     static void Load(const std::string& entry) {
         ScreenScript script;
@@ -82,19 +55,6 @@ protected:
         ASSERT_TRUE(OpenScreenScript(0, &script));
         ASSERT_TRUE(LoadChartScriptText(script));
     }
-    static bool Played(int which) {
-        const bool playing = platform::IsSoundBufferPlaying(g_SystemSounds[which]);
-        platform::StopSoundBuffer(g_SystemSounds[which]);
-        return playing;
-    }
-    static bool AtScript(int32_t n) {
-        const ScriptCursor at = g_ScriptCursor;
-        JumpToScript(n);
-        const bool same = g_ScriptCursor.offset == at.offset && g_ScriptCursor.text == at.text;
-        g_ScriptCursor = at;
-        return same;
-    }
-    platform::SoundDevice* device_ = nullptr;
 };
 
 // Node 0 shown always, node 1 behind flag 3, node 2 behind unlock row 0 column 4; links 7, 8; exit link 9.
@@ -327,30 +287,12 @@ TEST_F(Flowchart, TheChartViewReturnsToItsOwnModeWhateverThePromptLeft) {
 
 // --- Whole frames ---
 
-// One byte of a blend at weight w: the difference wraps to 16 bits, the product keeps its low 16, then >> 8.
-uint8_t Step(uint8_t d, uint8_t s, uint32_t w) { return uint8_t(d + (uint16_t(uint16_t(s - d) * w) >> 8)); }
-
-size_t At(int32_t x, int32_t y) { return (size_t(599 - y) * 800 + size_t(x)) * 3; }
-
-// A rectangle of a bottom-up picture through its mask at 255, unclipped.
-void Blit(std::vector<uint8_t>& frame, const uint8_t* colour, const uint8_t* mask, int32_t x, int32_t y, int32_t w,
-          int32_t h, int32_t sx, int32_t sy) {
-    for (int32_t k = 0; k < h; ++k)
-        for (int32_t i = 0; i < w * 3; ++i) {
-            uint8_t& d = frame[At(x, y + k) + size_t(i)];
-            const size_t s = At(sx, sy + k) + size_t(i);
-            d = Step(d, Step(d, colour[s], mask[s]), 255);
-        }
-}
-
-void Fill(uint8_t* layer, uint32_t seed) {
-    for (size_t i = 0; i < kFrameBytes; ++i) layer[i] = uint8_t((i * 2654435761u + seed) >> 13);
-}
+using fixtures::BlendStep;
 
 TEST_F(Flowchart, AChartFrameIsTheSumOfItsRecords) {
     uint8_t* layers[] = {g_BackgroundLayer, g_CharacterImage0, g_CharacterMask0, g_CharacterImage1, g_CharacterMask1,
                          g_IncomingLayer,   g_MenuPartsImage,  g_PartsImage,     g_PartsMask,       g_MenuPartsMask};
-    for (uint32_t i = 0; i < 10; ++i) Fill(layers[i], i * 977 + 1);
+    for (uint32_t i = 0; i < 10; ++i) fixtures::FillNoise(layers[i], kFrameBytes, i * 977 + 1);
     for (int32_t shown : {7, 42, 123}) {
         g_ChartRoutes[0] = ChartRecord{100, 50, 64, 8, 0, 200, 0, 0, 0, 0, 2};
         g_ChartRoutes[200] = ChartRecord{0, 0, 64, 8, 0, 0, 0, 0, 0, 0, 2}; // stored, never drawn
@@ -367,16 +309,16 @@ TEST_F(Flowchart, AChartFrameIsTheSumOfItsRecords) {
         ASSERT_TRUE(ComposeChartScreen());
 
         std::vector<uint8_t> ref(g_BackgroundLayer, g_BackgroundLayer + kFrameBytes);
-        Blit(ref, g_CharacterImage1, g_CharacterMask1, 100, 50, 64, 9, 0, 200);
-        Blit(ref, g_CharacterImage0, g_CharacterMask0, 100, 100, 40, 31, 100, 100);
-        Blit(ref, g_CharacterImage1, g_CharacterMask1, 100, 100, 40, 31, 0, 100);
-        Blit(ref, g_CharacterImage1, g_CharacterMask1, 100, 100, 40, 31, 64, 0);
-        Blit(ref, g_IncomingLayer, g_MenuPartsImage, 640, 340, 80, 60, 8, 16);
+        fixtures::BlitMaskedReference(ref, g_CharacterImage1, g_CharacterMask1, 100, 50, 64, 9, 0, 200);
+        fixtures::BlitMaskedReference(ref, g_CharacterImage0, g_CharacterMask0, 100, 100, 40, 31, 100, 100);
+        fixtures::BlitMaskedReference(ref, g_CharacterImage1, g_CharacterMask1, 100, 100, 40, 31, 0, 100);
+        fixtures::BlitMaskedReference(ref, g_CharacterImage1, g_CharacterMask1, 100, 100, 40, 31, 64, 0);
+        fixtures::BlitMaskedReference(ref, g_IncomingLayer, g_MenuPartsImage, 640, 340, 80, 60, 8, 16);
         const int32_t digits[3] = {shown / 100, shown / 10 % 10, shown % 10};
         const int32_t xs[3] = {400, 400 + 8 + 6, 400 + 16 + 12};
         for (int d = shown >= 100 ? 0 : shown >= 10 ? 1 : 2; d < 3; ++d)
-            Blit(ref, g_PartsImage, g_PartsMask, xs[d], 500, 16, 21, digits[d] * 16, 300);
-        for (size_t i = 0; i < kFrameBytes; ++i) ref[i] = Step(ref[i], g_MenuPartsMask[i], 100);
+            fixtures::BlitMaskedReference(ref, g_PartsImage, g_PartsMask, xs[d], 500, 16, 21, digits[d] * 16, 300);
+        for (size_t i = 0; i < kFrameBytes; ++i) ref[i] = BlendStep(ref[i], g_MenuPartsMask[i], 100);
         ASSERT_EQ(std::vector<uint8_t>(g_FrameBuffer, g_FrameBuffer + kFrameBytes), ref) << shown;
     }
     g_GameMode = kModeChartFade; // the fade modes show no routes, nodes or highlight

@@ -15,7 +15,7 @@
 #include "screens/hotspot_menu.h"
 #include "script/flags.h"
 #include "script/script_text.h"
-#include "support/fixtures.h"
+#include "support/screen_fixture.h"
 
 #include <gtest/gtest.h>
 
@@ -44,22 +44,12 @@ std::string MenuText() {
     return text + "$";
 }
 
-class HotSpotMenu : public fixtures::InTempFolder {
+class HotSpotMenu : public fixtures::ScreenTest {
 protected:
     void SetUp() override {
-        fixtures::InTempFolder::SetUp();
-        platform::headless::ResetBackend();
-        DetectCpuFeatures();
-        ASSERT_TRUE(AllocateLayers());
-        ASSERT_TRUE(AllocCharacterLayers());
-        g_RenderWidth = 800;
-        g_RenderHeight = 600;
-        std::memset(g_Effects, 0, sizeof g_Effects);
+        fixtures::ScreenTest::SetUp();
         std::memset(g_Flags, 0, sizeof g_Flags);
         g_FreeParts = FreePartsRecord{};
-        std::vector<std::string> scripts;
-        for (int i = 0; i < 12; ++i) scripts.push_back("%Script" + std::to_string(i) + "();");
-        fixtures::LoadScriptText(kSysText, fixtures::IndexedText(scripts));
         // Free-part pictures 0 and 1, of the free space's 16 x 10.
         folder_.Write("data08.odn", BuildIndexedArchive({PackRunLength4(MakePicture(16, 10, Rgb{10, 10, 10}, 255)),
                                                          PackRunLength4(MakePicture(16, 10, Rgb{90, 90, 90}, 255))},
@@ -69,22 +59,11 @@ protected:
     void TearDown() override {
         FreePartPlanes();
         g_FreeParts = FreePartsRecord{};
-        FreeCharacterLayers();
-        FreeLayers();
-        g_GameMode = 0;
-        std::memset(g_Effects, 0, sizeof g_Effects);
-        fixtures::InTempFolder::TearDown();
+        fixtures::ScreenTest::TearDown();
     }
     static void Load() {
         WriteBytesToFile("data06.odn", BuildScreenScriptArchive({MenuText()}));
         ASSERT_TRUE(LoadProcessMenuScript(0));
-    }
-    static bool AtScript(int32_t n) {
-        const ScriptCursor at = g_ScriptCursor;
-        JumpToScript(n);
-        const bool same = g_ScriptCursor.offset == at.offset && g_ScriptCursor.text == at.text;
-        g_ScriptCursor = at;
-        return same;
     }
 };
 
@@ -184,39 +163,24 @@ TEST_F(HotSpotMenu, EachTypeActsOnAClick) {
 
 // --- A whole frame ---
 
-uint8_t Step(uint8_t d, uint8_t s, uint32_t w) { return uint8_t(d + (uint16_t(uint16_t(s - d) * w) >> 8)); }
-size_t At(int32_t x, int32_t y, int32_t width = 800, int32_t height = 600) {
-    return (size_t(height - 1 - y) * size_t(width) + size_t(x)) * 3;
-}
-
-void Fill(uint8_t* layer, size_t bytes, uint32_t seed) {
-    for (size_t i = 0; i < bytes; ++i) layer[i] = uint8_t((i * 2654435761u + seed) >> 13);
-}
-
 TEST_F(HotSpotMenu, AFrameBelowTheBackgroundsFullLevel) {
     Load();
     ASSERT_TRUE(AllocateFreeSpace(16, 10));
     uint8_t* layers[] = {g_FrameBuffer, g_BackgroundLayer, g_PartsImage, g_PartsMask};
-    for (uint32_t i = 0; i < 4; ++i) Fill(layers[i], kFrameBytes, i * 977 + 5);
-    Fill(g_FreeSpaceImage, 16 * 10 * 3, 11);
-    Fill(g_FreeSpaceMask, 16 * 10 * 3, 12);
-    ProcessMenuMouseMove(310, 110);          // process 1: its highlight and its file roll
-    Fill(g_FreeSpaceImage, 16 * 10 * 3, 11); // as the reference below reads it
+    for (uint32_t i = 0; i < 4; ++i) fixtures::FillNoise(layers[i], kFrameBytes, i * 977 + 5);
+    fixtures::FillNoise(g_FreeSpaceImage, 16 * 10 * 3, 11);
+    fixtures::FillNoise(g_FreeSpaceMask, 16 * 10 * 3, 12);
+    ProcessMenuMouseMove(310, 110);                         // process 1: its highlight and its file roll
+    fixtures::FillNoise(g_FreeSpaceImage, 16 * 10 * 3, 11); // as the reference below reads it
     g_HotSpotAct = HotSpotHighlight{HotSpotCell{200, 200, 40, 30, 8, 60}, 1};
     g_Effects[1].level = 128;
     std::vector<uint8_t> ref(g_FrameBuffer, g_FrameBuffer + kFrameBytes);
     ASSERT_TRUE(ComposeProcessMenu());
 
-    for (size_t i = 0; i < kFrameBytes; ++i) ref[i] = Step(ref[i], g_BackgroundLayer[i], 128);
+    for (size_t i = 0; i < kFrameBytes; ++i) ref[i] = fixtures::BlendStep(ref[i], g_BackgroundLayer[i], 128);
     auto blit = [&](const uint8_t* colour, const uint8_t* mask, int32_t sw, int32_t sh, int32_t x, int32_t y, int32_t w,
-                    int32_t h, int32_t sx, int32_t sy) {
-        for (int32_t k = 0; k < h; ++k)
-            for (int32_t i = 0; i < w * 3; ++i) {
-                uint8_t& d = ref[At(x, y + k) + size_t(i)];
-                const size_t s = At(sx, sy + k, sw, sh) + size_t(i);
-                d = Step(d, Step(d, colour[s], mask[s]), 255);
-            }
-    };
+                    int32_t h, int32_t sx,
+                    int32_t sy) { fixtures::BlitMaskedReference(ref, colour, mask, x, y, w, h, sx, sy, sw, sh); };
     for (int i = 0; i < 16; ++i) blit(g_PartsImage, g_PartsMask, 800, 600, i * 40, 400, 32, 20, 0, 100);
     blit(g_PartsImage, g_PartsMask, 800, 600, 200, 200, 40, 30, 8, 60);
     blit(g_PartsImage, g_PartsMask, 800, 600, 10, 50, 40, 30, 48, 0);
