@@ -40,14 +40,8 @@ CustomMenuArea* Area(uint32_t index) {
     return index < uint32_t(kCustomMenuAreaCount) ? &g_CustomMenuAreas[index] : nullptr;
 }
 
-// Mode 0 always; otherwise kind 0 a flag, 1 to 3 unlock rows 0 to 2; reads out of range are unset.
-bool ConditionHolds(const Statement& s) {
-    if (s.a[0] == 0) return true;
-    const int32_t at = s.a[2] > uint32_t(INT32_MAX) ? -1 : int32_t(s.a[2]);
-    if (s.a[1] == 0) return GetFlag(at) != 0;
-    if (s.a[1] <= 3) return GetUnlockFlag(int32_t(s.a[1]) - 1, at) != 0;
-    return false;
-}
+// Mode 0 always; otherwise the flag or unlock flag of kind a1 at a2.
+bool ConditionHolds(const Statement& s) { return s.a[0] == 0 || FlagOrUnlockSet(s.a[1], s.a[2]); }
 
 void BackgroundToFrame() { MmxCrossFade(g_FrameBuffer, g_BackgroundLayer, int32_t(kFrameBytes), 255); }
 void FrameToBackground() { std::memcpy(g_BackgroundLayer, g_FrameBuffer, kFrameBytes); }

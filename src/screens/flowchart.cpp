@@ -31,17 +31,9 @@ void PlaceRect(ChartRecord& r, const Statement& s) {
     r.height = Value(s.a[3]);
 }
 
-// Conditions 0 always, 1 a flag, 2 to 4 unlock rows 0 to 2; any other never. Reads out of range are unset.
+// Conditions 0 always, 1 a flag, 2 to 4 unlock rows 0 to 2; any other never.
 bool ConditionHolds(uint32_t condition, uint32_t index) {
-    const int32_t at = index > uint32_t(INT32_MAX) ? -1 : int32_t(index);
-    switch (condition) {
-    case 0: return true;
-    case 1: return GetFlag(at) != 0;
-    case 2:
-    case 3:
-    case 4: return GetUnlockFlag(int32_t(condition) - 2, at) != 0;
-    default: return false;
-    }
+    return condition == 0 || (condition <= 4 && FlagOrUnlockSet(condition - 1, index));
 }
 
 void ClearNodes() { std::memset(g_ChartObjects, 0, sizeof g_ChartObjects); }

@@ -56,17 +56,9 @@ void SetPageMove(ScreenScriptRun&, const Statement& s) {
     if (HotSpotProcess* p = Process(s.a[0])) p->type = kHotSpotPage;
 }
 
-// Kind 0 a flag, 1 to 3 unlock rows 0 to 2; reads out of range are unset, other kinds switch the process off.
+// Other kinds, like an unset flag, switch the process off.
 void SetFlagMode(ScreenScriptRun&, const Statement& s) {
-    HotSpotProcess* p = Process(s.a[0]);
-    if (p == nullptr) return;
-    const int32_t at = s.a[2] > uint32_t(INT32_MAX) ? -1 : int32_t(s.a[2]);
-    bool set = false;
-    if (s.a[1] == 0)
-        set = GetFlag(at) != 0;
-    else if (s.a[1] <= 3)
-        set = GetUnlockFlag(int32_t(s.a[1]) - 1, at) != 0;
-    p->type = set ? kHotSpotGatedExit : 0;
+    if (HotSpotProcess* p = Process(s.a[0])) p->type = FlagOrUnlockSet(s.a[1], s.a[2]) ? kHotSpotGatedExit : 0;
 }
 
 void SetSelectAct(ScreenScriptRun&, const Statement& s) {
