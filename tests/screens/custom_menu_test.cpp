@@ -158,6 +158,14 @@ TEST_F(CustomMenu, AStampedSpriteStaysInTheBackgroundUntilTheNextMenu) {
     EXPECT_EQ(Background(), stamped) << "composing keeps it";
     CustomMenuMouseMove(510, 110);
     EXPECT_EQ(g_CustomMenuHovered, 6);
+    // A whole frame: the stamped background over the last frame at 255, then area 5's roll-over.
+    CustomMenuMouseMove(310, 110);
+    fixtures::FillNoise(g_FrameBuffer, kFrameBytes, 99);
+    std::vector<uint8_t> frame(g_FrameBuffer, g_FrameBuffer + kFrameBytes);
+    for (size_t i = 0; i < kFrameBytes; ++i) frame[i] = fixtures::BlendStep(frame[i], stamped[i], 255);
+    ASSERT_TRUE(ComposeCustomMenu());
+    EXPECT_EQ(std::vector<uint8_t>(g_FrameBuffer, g_FrameBuffer + kFrameBytes),
+              WithCell(frame, Patterned(3), 300, 100, 40, 30, 48, 8));
     g_UnlockFlags[0][4] = 0;
     ASSERT_TRUE(LoadCustomMenuScript(0));
     EXPECT_EQ(Background(), plain);
