@@ -52,10 +52,13 @@ TEST(Startup, AWindowCloseQuitsThroughThePrompt) {
     std::string many;
     for (int i = 0; i < 50; ++i) many += "%Step(" + std::to_string(i) + ");";
     fixtures::WriteGame(game, {many}, {""});
-    game.WriteText("input.txt", "# close the window before frame 4\n4 close\n");
+    game.WriteText("input.txt", "# close the window before frame 4, and answer the prompt\n4 close\n4 answer yes\n");
     auto run = RunHeadless({"--trace", "--input", game.File("input.txt"), game.path()});
     EXPECT_EQ(run.exitCode, 0);
-    EXPECT_EQ(Lines(run.err).size(), 4u) << run.err;
+    const std::vector<std::string> lines = Lines(run.err);
+    ASSERT_EQ(lines.size(), 6u) << run.err;
+    EXPECT_EQ(lines[4], "3 prompt open 2") << "the close is handled after frame 3";
+    EXPECT_EQ(lines[5], "4 prompt yes 2") << "the answer is a click in the next frame";
 }
 
 TEST(Startup, MissingFilesEndTheStartWithTheirCodes) {
