@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
+
 #include <fcntl.h>
 #include <sys/file.h>
 #include <unistd.h>
@@ -187,7 +189,12 @@ TEST(Startup, TheSampleGameBuildsAndPlaysToItsEnd) {
     auto run = RunHeadless(
         {"--trace", "--input", std::string(ADVENGINE_SAMPLE_DIR) + "/play.txt", "--frames", "5000", out.path()});
     EXPECT_EQ(run.exitCode, 0);
-    EXPECT_NE(run.err.find("sys Game_END 1"), std::string::npos) << run.err;
+    EXPECT_NE(run.err.find("sys Game_END 0"), std::string::npos) << run.err;
+    EXPECT_NE(run.err.find("prompt yes 2"), std::string::npos) << "ended by the quit prompt's Yes";
+    EXPECT_NE(run.err.find("shell open \"readme.txt\""), std::string::npos);
+    EXPECT_TRUE(std::filesystem::exists(out.File("data/save00.odn"))) << "command 40017 answered Yes";
+    EXPECT_TRUE(std::filesystem::exists(out.File("data/System.odn")));
+    EXPECT_TRUE(std::filesystem::exists(out.File("data/Flag.odn")));
 }
 
 } // namespace

@@ -24,16 +24,20 @@ std::string SampleGameTest::Play() { return std::string(ADVENGINE_SAMPLE_DIR) + 
 void SampleGameTest::SetUp() {
     const std::string build = std::string(ADVENGINE_BUILD_SAMPLE) + " " + ADVENGINE_SAMPLE_DIR + " " + game_.path();
     ASSERT_EQ(std::system(build.c_str()), 0);
+    // The play saves into slot 0 (command 40017): the shipped save is kept aside for the runs that follow.
+    std::filesystem::copy_file(game_.File("data/save00.odn"), game_.File("shipped-save00.odn"));
     const RunResult run = RunHeadless({"--trace", "--input", Play(), "--frames", kFrames, game_.path()});
     ASSERT_EQ(run.exitCode, 0);
     trace_ = run.err;
-    ASSERT_NE(trace_.find("sys Game_END 1"), std::string::npos) << "the sample plays to its end";
+    ASSERT_NE(trace_.find("sys Game_END 0"), std::string::npos) << "the sample plays to its end";
 }
 
 std::vector<RgbImage> SampleGameTest::Frames(const std::vector<int64_t>& frames) {
-    // Started afresh: the first run's option and flag files go; the save the game ships with stays.
+    // Started afresh: the first run's option and flag files go; the save the game ships with is put back.
     std::filesystem::remove(game_.File("data/System.odn"));
     std::filesystem::remove(game_.File("data/Flag.odn"));
+    std::filesystem::copy_file(game_.File("shipped-save00.odn"), game_.File("data/save00.odn"),
+                               std::filesystem::copy_options::overwrite_existing);
     std::vector<std::string> args = {"--input", Play(), "--frames", kFrames};
     for (size_t i = 0; i < frames.size(); ++i) {
         EXPECT_GE(frames[i], 0) << "frame " << i << " was not found in the trace";
