@@ -445,6 +445,14 @@ bool WriteMovies(const fs::path& recipesPath, const fs::path& out) {
     return flushJpeg();
 }
 
+// The help command's document, as it is: the game folder's readme.txt.
+bool CopyReadme(const std::filesystem::path& sample, const std::filesystem::path& out) {
+    std::error_code error;
+    std::filesystem::copy_file(sample / "readme.txt", out / "readme.txt",
+                               std::filesystem::copy_options::overwrite_existing, error);
+    return !error || Fail("readme.txt: " + error.message());
+}
+
 bool Build(const fs::path& sample, const fs::path& out) {
     std::map<std::string, std::string> manifest;
     if (!ReadManifest(sample / "game.txt", &manifest)) return false;
@@ -470,7 +478,7 @@ bool Build(const fs::path& sample, const fs::path& out) {
     return ReadPictureRecipes(sample / "pictures.txt", &pictures) && WritePictureArchives(pictures, out) &&
            WriteSoundArchives(sample / "sounds.txt", out) && WriteScreenScripts(sample / "screen", out) &&
            WriteNameLists(sample, out) && WriteSaves(sample / "saves.txt", pictures, out) &&
-           WriteMovies(sample / "movies.txt", out);
+           WriteMovies(sample / "movies.txt", out) && CopyReadme(sample, out);
 }
 
 } // namespace

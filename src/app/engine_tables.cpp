@@ -4,7 +4,9 @@
 #include "app/menu_commands.h"
 #include "app/menu_input.h"
 #include "app/mouse_input.h"
+#include "app/start_guard.h"
 #include "common/key_hook_table.h"
+#include "common/start_guard_table.h"
 #include "common/state.h"
 #include "render/render_thread.h"
 #include "scene/adv_compositor.h"
@@ -26,6 +28,7 @@ void FillEngineTables() {
     RegisterMenuMouseModes();
     RegisterFullLogMouseMode();
     RegisterSaveMenuMouseModes();
+    RegisterPromptMouseMode();
 
     // Every mode below the option screen is the adventure scene; the save menu draws the modes nobody else does.
     SetModeCompositor(kModeMessage, kModeOptionScreen - 1, &ComposeAdvFrame);
@@ -43,4 +46,5 @@ void FillEngineTables() {
                                       &LoadCustomMenuScript, &LoadChartScript};
     g_MenuActions = MenuActions{&HandleMenuCommand};
     g_KeyHookTable = KeyHookTable{&InstallKeyboardHook, &SetAltLock};
+    g_StartGuardTable = StartGuardTable{&OpenExploreOnDisc};
 }

@@ -51,11 +51,6 @@ constexpr int kButtonSkip = 11;
 constexpr int kButtonChartEnable = 13;
 constexpr int kButtonSideMenuLock = 19;
 
-constexpr uint32_t kCommandOptions = 40062;
-constexpr uint32_t kCommandSave = 40066;
-constexpr uint32_t kCommandLoad = 40067;
-constexpr uint32_t kCommandTitle = 40048;
-
 // Fixed places of the 800 x 600 layout.
 struct Area {
     int32_t x, y, width, height;

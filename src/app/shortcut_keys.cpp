@@ -29,9 +29,6 @@ namespace {
 
 using platform::Key;
 
-constexpr uint32_t kCommandBacklogBack = 40001;
-constexpr uint32_t kCommandBacklogForward = 40002;
-
 // Held Enter clicks every eight frames in the message modes.
 constexpr int32_t kEnterRepeatFrames = 8;
 // The plain choices' lines: x, the first line's y, the line pitch; the 800 x 600 layout sits lower.

@@ -20,8 +20,6 @@
 namespace {
 
 constexpr uint32_t kScCloseAlt = 0xF063;
-constexpr uint32_t kCommandBacklogBack = 40001;
-constexpr uint32_t kCommandBacklogForward = 40002;
 // A windowed game waits this long after it is activated before its logic runs again.
 constexpr uint32_t kReactivationPauseMs = 350;
 
@@ -52,13 +50,7 @@ void DeactivateFullScreen(platform::WindowHandle window) {
     g_LogicActive = 0;
     if (g_UseDirect3D == 0) return;
     RemoveKeyboardHook();
-    g_FullScreen = 0;
-    SwitchDirect3DScreenMode(window, false, false, float(kFrameWidth), float(kFrameHeight));
-    platform::SetMainWindowCaption(window, true);
-    platform::SetFocus(window);
-    platform::PlaceWindow(window, g_WindowedRect.x, g_WindowedRect.y, g_WindowedRect.w, g_WindowedRect.h, false, false);
-    platform::ShowMainWindow(window, platform::ShowKind::Show);
-    platform::ShowMainWindow(window, platform::ShowKind::Minimise);
+    LeaveFullScreenMinimised(window);
     if (g_GameMode == kModeWindowedMovie) ReleaseTextureMovie();
 }
 

@@ -46,8 +46,6 @@
 #include <cstring>
 #include <memory>
 
-WindowedRect g_WindowedRect;
-
 namespace {
 
 constexpr const char* kAlreadyRunning = "\x8a\xf9\x82\xc9\x8bN\x93\xae\x82\xb5\x82\xc4\x82\xa2\x82\xdc\x82\xb7\x81"

@@ -12,6 +12,8 @@ struct OptionReturnState {
 extern OptionReturnState g_OptionReturnState;
 
 bool ComposeOptionScreen();
+// SetOptionSetup: the option screen will open with OptionScript entry `entry`.
+bool SetupOptionScreen(int32_t entry);
 
 // The option screen has been set up by a script, so that it can open.
 bool HasOptionScreen();

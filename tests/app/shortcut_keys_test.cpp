@@ -1,5 +1,6 @@
 // The keyboard shortcuts over the headless key state: which key decides a frame, Enter's repeat, the once-per-press
 // keys, Ctrl by mode and read state, and the cursor keys between choices (with the warp in both views).
+#include "screens/prompt.h"
 #include "app/mouse_input.h"
 #include "app/shortcut_keys.h"
 #include "app/window_proc.h"
@@ -122,7 +123,8 @@ TEST_F(Shortcuts, TheFirstKeyFoundDownDecidesTheFrame) {
     EXPECT_EQ(g_GameMode, 5) << "F1 did not use up Space's press";
     Frame({});
     Frame({Key::Esc});
-    EXPECT_EQ(g_ExitRequested, 1) << "the quit prompt, answering Yes";
+    EXPECT_EQ(g_GameMode, kModePrompt) << "the quit prompt";
+    EXPECT_EQ(g_PromptState.kind, kPromptQuit);
 }
 
 TEST_F(Shortcuts, EscDoesNothingInThePromptOrMinimised) {

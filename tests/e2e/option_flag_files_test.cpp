@@ -71,7 +71,7 @@ TEST(OptionFlagFiles, TheSampleTakesTheSameBranchesRunAfterRunAndMarksItselfSeen
     const fixtures::RunResult first = RunHeadless(args);
     ASSERT_EQ(first.exitCode, 0);
     const std::string& trace = first.err;
-    ASSERT_TRUE(Has(trace, "sys Game_END 1")) << "the sample plays to its end";
+    ASSERT_TRUE(Has(trace, "sys Game_END 0")) << "the sample plays to its end";
     // Each test's branch: the line it takes is in the trace, the other is not.
     const struct {
         const char* test;

@@ -73,7 +73,7 @@ TEST_F(SampleMenus, EachClickStartsItsItemsScriptAfterItsAnimation) {
     EXPECT_GT(FrameOf(trace_, "SetMode 4", leaveViewer), leaveViewer);
     EXPECT_EQ(FrameOf(trace_, "StopBGM 1", end), end + 1) << "END's fade covers at once, then its script runs";
     EXPECT_EQ(FrameOf(trace_, "CallScript 2 1", end), end + 3) << "the epilogue";
-    EXPECT_GT(FrameOf(trace_, "Game_END 1", end), end + 3);
+    EXPECT_GT(FrameOf(trace_, "Game_END 0", end), end + 3);
 }
 
 // Colours of sample/pictures.txt: the plates' letters, the logo, the badge's ring, the viewer's pictures at their

@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
+
 #include <fcntl.h>
 #include <sys/file.h>
 #include <unistd.h>
@@ -52,10 +54,13 @@ TEST(Startup, AWindowCloseQuitsThroughThePrompt) {
     std::string many;
     for (int i = 0; i < 50; ++i) many += "%Step(" + std::to_string(i) + ");";
     fixtures::WriteGame(game, {many}, {""});
-    game.WriteText("input.txt", "# close the window before frame 4\n4 close\n");
+    game.WriteText("input.txt", "# close the window before frame 4, and answer the prompt\n4 close\n4 answer yes\n");
     auto run = RunHeadless({"--trace", "--input", game.File("input.txt"), game.path()});
     EXPECT_EQ(run.exitCode, 0);
-    EXPECT_EQ(Lines(run.err).size(), 4u) << run.err;
+    const std::vector<std::string> lines = Lines(run.err);
+    ASSERT_EQ(lines.size(), 6u) << run.err;
+    EXPECT_EQ(lines[4], "3 prompt open 2") << "the close is handled after frame 3";
+    EXPECT_EQ(lines[5], "4 prompt yes 2") << "the answer is a click in the next frame";
 }
 
 TEST(Startup, MissingFilesEndTheStartWithTheirCodes) {
@@ -184,7 +189,12 @@ TEST(Startup, TheSampleGameBuildsAndPlaysToItsEnd) {
     auto run = RunHeadless(
         {"--trace", "--input", std::string(ADVENGINE_SAMPLE_DIR) + "/play.txt", "--frames", "5000", out.path()});
     EXPECT_EQ(run.exitCode, 0);
-    EXPECT_NE(run.err.find("sys Game_END 1"), std::string::npos) << run.err;
+    EXPECT_NE(run.err.find("sys Game_END 0"), std::string::npos) << run.err;
+    EXPECT_NE(run.err.find("prompt yes 2"), std::string::npos) << "ended by the quit prompt's Yes";
+    EXPECT_NE(run.err.find("shell open \"readme.txt\""), std::string::npos);
+    EXPECT_TRUE(std::filesystem::exists(out.File("data/save00.odn"))) << "command 40017 answered Yes";
+    EXPECT_TRUE(std::filesystem::exists(out.File("data/System.odn")));
+    EXPECT_TRUE(std::filesystem::exists(out.File("data/Flag.odn")));
 }
 
 } // namespace

@@ -1,5 +1,6 @@
 // The headless backend's own controls: its command line, its input script and the hooks tests use.
 #pragma once
+#include "platform/shell.h"
 #include "platform/window.h"
 
 #include <cstdint>
@@ -84,6 +85,16 @@ struct WindowRecord {
     bool classRegistered = false;
 };
 const WindowRecord& MainWindowRecord();
+
+// The shell's requests: nothing starts; each is kept (and traced) with its target in UTF-8, a file from the game
+// folder as its path there.
+struct ShellRecord {
+    uint32_t frame;
+    ShellRequest request;
+    std::string target;
+    bool minimised; // the window when the request came
+};
+std::vector<ShellRecord> TakeShellRequests();
 
 // The presented frames and the device's hooks: headless_present.h.
 
