@@ -23,8 +23,10 @@ namespace {
 
 constexpr int32_t kWaitRecord = 12;
 
-// How deep the nested runs are now: a script that starts its own group again cannot overflow the stack.
+// How deep the nested runs are now, and the statements they may still run in this logic frame: a script that
+// starts its own group again cannot overflow the stack or multiply its work.
 int g_NestDepth = 0;
+int g_NestBudget = kMovieScriptStatementLimit;
 
 class NestedRun {
 public:
@@ -37,6 +39,12 @@ public:
     NestedRun(const NestedRun&) = delete;
     NestedRun& operator=(const NestedRun&) = delete;
     bool allowed() const { return allowed_; }
+    // One more statement of the run; false once the budget is spent.
+    static bool Step() {
+        if (g_NestBudget <= 0) return false;
+        --g_NestBudget;
+        return true;
+    }
 
 private:
     bool allowed_;
@@ -107,11 +115,13 @@ void StartAmbientWait() {
 
 } // namespace
 
+void ResetMovieScriptBudget() { g_NestBudget = kMovieScriptStatementLimit; }
+
 int32_t Cmd_InitializeLine(CommandArguments&) {
     ResetAmbientSlots();
     NestedRun nest;
     if (!nest.allowed()) return kCommandStop;
-    for (int run = 0; run < kMovieScriptStatementLimit; ++run)
+    while (NestedRun::Step())
         if (ExecuteAdvCommand() == kCommandStop) break;
     return kCommandStop;
 }
@@ -167,8 +177,7 @@ int32_t Cmd_MovieScript_Randmize(CommandArguments& args) {
         NestedRun nest;
         if (nest.allowed()) {
             SkipScriptCommands(Statements(pick, length));
-            const int32_t runs = std::min(length, kMovieScriptStatementLimit);
-            for (int32_t run = 0; run < runs && !AtTextEnd(); ++run) ExecuteAdvCommand();
+            for (int32_t run = 0; run < length && !AtTextEnd() && NestedRun::Step(); ++run) ExecuteAdvCommand();
         }
     }
     SetScriptCursor(after);

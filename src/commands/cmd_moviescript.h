@@ -5,9 +5,12 @@
 
 #include <cstdint>
 
-// Nested runs of InitializeLine and MovieScript_Randmize: at most this deep, and this many statements each.
+// Nested runs of InitializeLine and MovieScript_Randmize: at most this deep, and this many statements in all in
+// one logic frame.
 constexpr int kMovieScriptNestLimit = 16;
 constexpr int kMovieScriptStatementLimit = 100000;
+// A new logic frame: its nested runs may run the whole count again.
+void ResetMovieScriptBudget();
 
 int32_t Cmd_InitializeLine(CommandArguments& args);
 int32_t Cmd_InitializeLineEnd(CommandArguments& args);

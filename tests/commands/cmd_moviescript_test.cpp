@@ -50,6 +50,7 @@ protected:
         g_ClickWait = 0;
         g_CommandCounter = 0;
         g_SceneNumber = 0;
+        ResetMovieScriptBudget();
         SeedRand15(1);
     }
     void TearDown() override {
@@ -369,6 +370,14 @@ TEST_F(MovieScriptTest, NestedRunsStopAtTheirDepthAndTheirStatementBound) {
     g_CommandCounter = 0;
     EXPECT_EQ(ExecuteAdvCommand(), 0);
     EXPECT_EQ(g_AmbientSlots[0].candidateCount, kAmbientCandidates);
+
+    // The count is the frame's: spent, a further block in the same frame runs nothing; a new frame runs it.
+    Load("%InitializeLine();%SetFlag(4);%InitializeLineEnd();");
+    ExecuteAdvCommand();
+    EXPECT_EQ(GetFlag(4), 0);
+    Load("%InitializeLine();%SetFlag(4);%InitializeLineEnd();");
+    RunScriptTick();
+    EXPECT_EQ(GetFlag(4), 1);
 }
 
 } // namespace
