@@ -5,13 +5,10 @@
 #include "lib/sound_synth.h"
 #include "media/ambient_slots.h"
 #include "media/sound_engine.h"
+#include "oggdec_baseline.h"
 #include "platform/headless/headless.h"
 
 #include <benchmark/benchmark.h>
-
-#include <sys/resource.h>
-#include <sys/wait.h>
-#include <unistd.h>
 
 #include <chrono>
 #include <cstdio>
@@ -60,13 +57,6 @@ void ReportFrameShare(benchmark::State& state, double seconds) {
     state.counters["share_of_frame"] = ms / kFrameMs;
 }
 
-double ChildCpuSeconds() {
-    rusage usage{};
-    getrusage(RUSAGE_CHILDREN, &usage);
-    return double(usage.ru_utime.tv_sec + usage.ru_stime.tv_sec) +
-           double(usage.ru_utime.tv_usec + usage.ru_stime.tv_usec) / 1e6;
-}
-
 void BM_PlayAmbientSlotOgg3s(benchmark::State& state) {
     Folder& folder = TheFolder();
     std::filesystem::current_path(folder.root);
@@ -95,19 +85,11 @@ void BM_Oggdec3s(benchmark::State& state) {
     Folder& folder = TheFolder();
     double total = 0;
     for (auto _ : state) {
-        const double before = ChildCpuSeconds();
-        pid_t pid = fork();
-        if (pid == 0) {
-            execlp("oggdec", "oggdec", "-Q", "-R", "-o", "/dev/null", folder.ogg.c_str(), static_cast<char*>(nullptr));
-            _exit(127);
-        }
-        int status = 0;
-        waitpid(pid, &status, 0);
-        if (!WIFEXITED(status) || WEXITSTATUS(status) != 0) {
+        const double spent = oggdec_baseline::DecodeWithOggdec(folder.ogg.c_str());
+        if (spent < 0) {
             state.SkipWithError("oggdec is not installed (Debian: vorbis-tools)");
             break;
         }
-        const double spent = ChildCpuSeconds() - before;
         state.SetIterationTime(spent);
         total += spent;
     }

@@ -3,6 +3,7 @@
 // first ambient sounds in the mix at their recipes' levels.
 #include "lib/sound_synth.h"
 #include "support/sample_game.h"
+#include "support/sound_levels.h"
 
 #include <gtest/gtest.h>
 
@@ -14,14 +15,13 @@
 
 namespace {
 
-constexpr double kRate = 44100.0;
+using sound_levels::ExpectedRms;
+using sound_levels::Gain;
+using sound_levels::Part;
+using sound_levels::ReadAll;
+using sound_levels::Wav;
 
-std::string ReadAll(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    std::stringstream all;
-    all << in.rdbuf();
-    return all.str();
-}
+constexpr double kRate = 44100.0;
 
 std::vector<std::string> Lines(const std::string& text) {
     std::vector<std::string> lines;
@@ -36,30 +36,6 @@ std::vector<std::string> Words(const std::string& line) {
     std::istringstream in(line);
     for (std::string w; in >> w;) words.push_back(w);
     return words;
-}
-
-double Gain(int32_t hundredths) { return std::pow(10.0, hundredths / 2000.0); }
-
-// RMS of the left channel of `stereo` over [from, to), and of a sum of recipes starting at given samples.
-double Rms(const std::vector<int16_t>& stereo, size_t from, size_t to) {
-    double sum = 0;
-    for (size_t i = from; i < to; ++i) sum += double(stereo[i * 2]) * stereo[i * 2];
-    return std::sqrt(sum / double(to - from));
-}
-struct Part {
-    const SynthSound* sound;
-    size_t start;
-    double gain;
-};
-double ExpectedRms(const std::vector<Part>& parts, size_t from, size_t to) {
-    double sum = 0;
-    for (size_t i = from; i < to; ++i) {
-        double v = 0;
-        for (const Part& p : parts)
-            if (i >= p.start && i - p.start < p.sound->Frames()) v += p.sound->samples[i - p.start] * 32767.0 * p.gain;
-        sum += v * v;
-    }
-    return std::sqrt(sum / double(to - from));
 }
 
 class SampleAmbient : public ::testing::Test {
@@ -115,24 +91,23 @@ TEST_F(SampleAmbient, TheMovieSceneRunsItsBlockInOneFrameAlternatesItsVariantsAn
     }
     ASSERT_EQ(calls.size(), 3u);
     ASSERT_EQ(voices.size(), 3u);
-    std::vector<int16_t> stereo((wav.size() - 44) / 2);
-    std::memcpy(stereo.data(), wav.data() + 44, stereo.size() * 2);
+    const Wav mix = Wav::FromFile(wav);
     const int64_t lineStart = fixtures::StatementFrame(first.err, "adv", "LineStart", 0, block);
     // Sample 0 is 350 ms before frame 0; frames may since have run long, never short.
     size_t onset = size_t((350 + 33 * double(lineStart - 4)) * kRate / 1000.0);
-    while (onset < stereo.size() / 2 && stereo[onset * 2] == 0) ++onset;
-    ASSERT_LT(onset, stereo.size() / 2);
+    while (onset < mix.Frames() && mix.stereo[onset * 2] == 0) ++onset;
+    ASSERT_LT(onset, mix.Frames());
     const size_t frame = size_t(33 * kRate / 1000.0);
     const double seGain = Gain((12 - 20) * 150), voiceGain = Gain((10 - 20) * 100);
-    const double alone = Rms(stereo, onset, onset + frame / 2);
+    const double alone = mix.Rms(onset, onset + frame / 2, 0);
     bool callMatched = false, bothMatched = false;
     for (const SynthSound* call : calls) {
-        const double want = ExpectedRms({{call, onset, seGain}}, onset, onset + frame / 2);
+        const double want = ExpectedRms({{call, onset, seGain, false}}, onset, onset + frame / 2);
         callMatched = callMatched || std::abs(alone - want) < want * 0.1;
         for (const SynthSound* voice : voices) {
-            const std::vector<Part> both = {{call, onset, seGain}, {voice, onset + frame, voiceGain}};
+            const std::vector<Part> both = {{call, onset, seGain, false}, {voice, onset + frame, voiceGain, false}};
             const size_t from = onset + 2 * frame, to = onset + 6 * frame;
-            const double expected = ExpectedRms(both, from, to), got = Rms(stereo, from, to);
+            const double expected = ExpectedRms(both, from, to), got = mix.Rms(from, to, 0);
             bothMatched = bothMatched || std::abs(got - expected) < expected * 0.1;
         }
     }
