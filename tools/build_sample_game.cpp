@@ -248,7 +248,7 @@ bool WritePictureArchives(const std::vector<PictureRecipe>& recipes, const fs::p
     return true;
 }
 
-// The raw-PCM archive of the repeated sound effect; every other sound archive holds Ogg Vorbis streams.
+// The raw-PCM archive of the repeated sound effect; the others hold Ogg Vorbis streams unless their sounds are raw.
 constexpr const char* kRawSoundArchive = "data11.odn";
 
 // The game names its sound archives with backslashes (snd\data03.odn); the folders are made lower case.
@@ -266,7 +266,8 @@ bool WriteSoundArchives(const fs::path& recipesPath, const fs::path& out) {
     std::map<std::string, std::vector<const SoundRecipe*>> byArchive;
     for (const SoundRecipe& r : recipes) byArchive[r.archive].push_back(&r);
     for (const auto& [name, entries] : byArchive) {
-        const bool raw = name == kRawSoundArchive;
+        const bool raw = name == kRawSoundArchive ||
+                         std::any_of(entries.begin(), entries.end(), [](const SoundRecipe* r) { return r->raw; });
         std::vector<OggSoundEntry> ogg;
         std::vector<Bytes> pcm;
         for (const SoundRecipe* r : entries) {

@@ -7,6 +7,7 @@
 #include "commands/cmd_menu.h"
 #include "commands/cmd_message.h"
 #include "commands/cmd_movie.h"
+#include "commands/cmd_moviescript.h"
 #include "commands/cmd_parts.h"
 #include "commands/cmd_save.h"
 #include "commands/cmd_sound.h"
@@ -154,20 +155,20 @@ constexpr AdvCommand kAdvCommandSet[] = {
     {"ReleaseTempMovie", Cmd_ReleaseTempMovie},
     {"StartTempMovie", Cmd_StartTempMovie},
     // movie scripts
-    {"InitializeLine", CommandNotYetBuilt},
-    {"InitializeLineEnd", CommandNotYetBuilt},
-    {"SetScriptState", CommandNotYetBuilt},
-    {"RandScriptState", CommandNotYetBuilt},
-    {"MovieScript_SetSound", CommandNotYetBuilt},
-    {"LineStart", CommandNotYetBuilt},
-    {"MovieScript_StopLine", CommandNotYetBuilt},
-    {"MovieScript_StopALL", CommandNotYetBuilt},
-    {"MovieScript_Randmize", CommandNotYetBuilt},
-    {"MovieScript_SetWait", CommandNotYetBuilt},
-    {"MovieScript_Wait", CommandNotYetBuilt},
-    {"MovieScript_SelectPlay", CommandNotYetBuilt},
-    {"MovieScript_EndLoop", CommandNotYetBuilt},
-    {"MovieScript_SetReturnFrame", CommandNotYetBuilt},
+    {"InitializeLine", Cmd_InitializeLine},
+    {"InitializeLineEnd", Cmd_InitializeLineEnd},
+    {"SetScriptState", Cmd_SetScriptState},
+    {"RandScriptState", Cmd_RandScriptState},
+    {"MovieScript_SetSound", Cmd_MovieScript_SetSound},
+    {"LineStart", Cmd_LineStart},
+    {"MovieScript_StopLine", Cmd_MovieScript_StopLine},
+    {"MovieScript_StopALL", Cmd_MovieScript_StopALL},
+    {"MovieScript_Randmize", Cmd_MovieScript_Randmize},
+    {"MovieScript_SetWait", Cmd_MovieScript_SetWait},
+    {"MovieScript_Wait", Cmd_MovieScript_Wait},
+    {"MovieScript_SelectPlay", Cmd_MovieScript_SelectPlay},
+    {"MovieScript_EndLoop", Cmd_MovieScript_EndLoop},
+    {"MovieScript_SetReturnFrame", Cmd_MovieScript_SetReturnFrame},
     // flags and counters
     {"GetModeFlag", Cmd_GetModeFlag},
     {"SetFlag", Cmd_SetFlag},

@@ -1,6 +1,7 @@
 #include "commands/interpreter.h"
 
 #include "archive/system_files.h"
+#include "commands/cmd_moviescript.h"
 #include "commands/command_table.h"
 #include "common/state.h"
 #include "media/jpeg_movie.h"
@@ -55,6 +56,7 @@ int32_t ExecuteAdvCommand() {
 }
 
 bool RunScriptTick() {
+    ResetMovieScriptBudget();
     int32_t mode = g_GameMode;
     if (mode == kModeOptionScreen || mode == kModePrompt || g_ScriptRunnable == 0) return true;
     if (g_TempMovieState.active != 0 && (g_Effects[1].kind & (0x800 | 0x1000)) != 0) TickJpegMovieCounters();
