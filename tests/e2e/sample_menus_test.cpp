@@ -26,6 +26,8 @@ std::vector<Event> MenuEvents() {
     std::vector<Event> events;
     bool title = false, menus = false;
     for (std::string line; std::getline(in, line);) {
+        // The choices' clicks come after the menus.
+        if (line.rfind("# The choices", 0) == 0) break;
         title = title || line.rfind("# The title menu", 0) == 0;
         std::istringstream words(line);
         Event e;

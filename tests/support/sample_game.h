@@ -21,7 +21,7 @@ public:
     static std::string Play();
 
 protected:
-    static constexpr const char* kFrames = "5400";
+    static constexpr const char* kFrames = "5600";
     void SetUp() override;
     // The frames presented after the given logic frames.
     std::vector<RgbImage> Frames(const std::vector<int64_t>& frames);
