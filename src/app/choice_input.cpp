@@ -20,8 +20,6 @@
 
 namespace {
 
-constexpr int32_t kChoiceChartFadeRate = 6200;
-
 // The plain answers' lines at 800 x 600: x 34 to 756, y strictly between 488 + 32 i and 521 + 32 i.
 constexpr int32_t kLineLeft = 34, kLineRight = 756, kLineTop = 488, kLineBottom = 521, kLinePitch = 32;
 constexpr int32_t kLineHighlightHeight = 32;

@@ -141,6 +141,26 @@ void PlaceGauge(int32_t framesPerStep, bool upAtOnce) {
     fill.kind = 0;
 }
 
+// The buttons' entrance: record 22 active with the text's cells, the mode 21 while they come in, the menu objects
+// cleared and skipping stopped (a choice ends a skip).
+EffectRecord& StartEntrance(int32_t cells, int32_t level, int32_t param) {
+    g_ScriptRunnable = 0;
+    g_ActiveEffect = 22;
+    g_Effects[7].kind = 0;
+    EffectRecord& buttons = g_Effects[22];
+    buttons.height = cells;
+    buttons.rate = 0;
+    buttons.kind = kKindButtons;
+    buttons.level = level;
+    buttons.param = param;
+    buttons.y = 0;
+    g_PrevGameMode = g_GameMode;
+    g_GameMode = kModeCaptionOrEntrance;
+    std::memset(g_MenuObjects, 0, sizeof g_MenuObjects);
+    g_SkipActive = 0;
+    return buttons;
+}
+
 struct ButtonChoice {
     int32_t style;
     int32_t srcY[kMostAnswers];
@@ -157,21 +177,7 @@ int32_t SetUpButtons(CommandArguments& args, ButtonChoice choice) {
     StateLockGuard hold;
     char joined[kJoinedBytes];
     JoinAnswers(args, n, false, joined);
-    const int32_t cells = LayOutInScratch(joined, sizeof joined);
-    g_ScriptRunnable = 0;
-    g_ActiveEffect = 22;
-    g_Effects[7].kind = 0;
-    EffectRecord& buttons = g_Effects[22];
-    buttons.height = cells;
-    buttons.rate = 0;
-    buttons.kind = kKindButtons;
-    buttons.level = 0;
-    buttons.param = n - 2;
-    buttons.y = 0;
-    g_PrevGameMode = g_GameMode;
-    g_GameMode = kModeCaptionOrEntrance;
-    std::memset(g_MenuObjects, 0, sizeof g_MenuObjects);
-    g_SkipActive = 0;
+    EffectRecord& buttons = StartEntrance(LayOutInScratch(joined, sizeof joined), 0, n - 2);
     // The gauge goes in after the clear, which would otherwise wipe it.
     if (choice.timed) PlaceGauge(choice.framesPerStep, style == 0);
     switch (style) {
@@ -280,21 +286,7 @@ int32_t Cmd_SetSelectSingle(CommandArguments& args) {
     StateLockGuard hold;
     char answer[sizeof args.s[0]];
     std::memcpy(answer, args.s[0], sizeof answer);
-    const int32_t cells = LayOutInScratch(answer, sizeof answer);
-    g_ScriptRunnable = 0;
-    g_ActiveEffect = 22;
-    g_Effects[7].kind = 0;
-    EffectRecord& buttons = g_Effects[22];
-    buttons.height = cells;
-    buttons.rate = 0;
-    buttons.kind = kKindButtons;
-    buttons.param = 0;
-    buttons.y = 0;
-    buttons.level = kSingleStyle;
-    g_PrevGameMode = g_GameMode;
-    g_GameMode = kModeCaptionOrEntrance;
-    g_SkipActive = 0;
-    std::memset(g_MenuObjects, 0, sizeof g_MenuObjects);
+    StartEntrance(LayOutInScratch(answer, sizeof answer), kSingleStyle, 0);
     PlaceButton(0, {0, 0, kWideButton.srcX}, kMiddleRow, ChoiceFlagSet(args.a[0], args.a[1]) ? kSecondRow : kPlainRow,
                 1);
     ChoiceTail();

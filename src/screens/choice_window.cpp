@@ -37,8 +37,6 @@ constexpr int32_t kGlyphPitchX = 24;
 constexpr int32_t kLinePitch = 32;
 constexpr size_t kColourBlockBytes = 3072;
 
-constexpr int32_t kChoiceChartFadeRate = 6200;
-
 // The window buttons keep working over the choice window, in its own order.
 constexpr WindowButtonRow kSelectHoverRows[] = {
     {WindowButtonId::Voice, kNeedsVoiceAtCursor, 0, true},

@@ -39,6 +39,9 @@ struct WindowButtonRow {
     bool goesOn;
 };
 
+// The chart button's fade from the choices and the choice window is quicker than from the message modes.
+constexpr int32_t kChoiceChartFadeRate = 6200;
+
 struct WindowButtonRules {
     int32_t chartFadeRate;
     // The locked system refuses every button but the side-menu lock; otherwise it refuses the chart alone.
