@@ -139,7 +139,7 @@ void DrawGlyph(int32_t line, int32_t cell, int64_t left, int64_t top) {
         const size_t coverage =
             (size_t(line * kLinePitch + r) * kGlyphMaskWidth + size_t(cell * kGlyphCell + from)) * 3;
         uint8_t* target = g_FrameBuffer + (size_t(kFrameHeight - 1 - row) * kFrameWidth + size_t(left + from)) * 3;
-        BlendRun(target, g_ChoiceTextColour + size_t(r) * kGlyphCell * 3, g_ScratchLayer + coverage,
+        BlendRun(target, g_ChoiceTextColour + (size_t(r) * kGlyphCell + size_t(from)) * 3, g_ScratchLayer + coverage,
                  int32_t((to - from) * 3), 255, BlitBlend::Masked);
     }
 }
