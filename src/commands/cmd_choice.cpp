@@ -101,7 +101,7 @@ void PlaceButton(int k, const ButtonGeometry& g, int32_t y, int32_t srcY, int32_
     b.kind = state;
 }
 
-// The four button records as the entrance style starts them (Part of record 22's level field).
+// The four button records where the entrance style (record 22's level) starts them.
 void PlaceButtons(int32_t style, int32_t n, const int32_t (&srcY)[kMostAnswers], bool timed) {
     const int32_t(&rows)[kMostAnswers] = kButtonRows[std::clamp(n, 2, kMostAnswers) - 2];
     const ButtonGeometry& wide = timed ? kTimedButton : kWideButton;
