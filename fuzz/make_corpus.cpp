@@ -245,6 +245,16 @@ void ScreenScriptSeeds(const fs::path& folder) {
     std::vector<Bytes> entries;
     for (const std::string& menu : menus) entries.emplace_back(menu.begin(), menu.end());
     Put(folder, "menu_entries", BuildIndexedArchive(entries, OffsetBase::IndexEnd));
+    const std::string windows[] = {
+        "%SetSelectWindow(1,96,100,600,64,0,0);%SetSelectWindow(2,96,200,600,64,0,64);"
+        "%SetRollWindow(1,96,100,600,64,0,128);%SetReadedWindow(2,96,200,600,64,0,192);"
+        "%SetMouseArea(96,100,600,64,1);%SetMouseArea(96,200,600,64,2);%SetSelectFont(1,120,116);$",
+        "%SetSelectWindow(4,4294967295,2147483648,4000000000,7,799,599);%SetMouseArea(0,0,4294967295,4294967295,4);"
+        "%SetRollWindow(4,790,590,64,64,780,580);%SetSelectFont(4,4294967200,600);%SetSelectWindow(9,1,1,1,1,1,1);$",
+    };
+    std::vector<Bytes> windowEntries;
+    for (const std::string& window : windows) windowEntries.emplace_back(window.begin(), window.end());
+    Put(folder, "select_windows", BuildIndexedArchive(windowEntries, OffsetBase::IndexEnd));
     SaveSlotContents save;
     const uint16_t time[8] = {2024, 12, 2, 31, 23, 59, 59, 0};
     std::copy(std::begin(time), std::end(time), save.time);

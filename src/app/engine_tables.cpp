@@ -1,5 +1,7 @@
 #include "app/engine_tables.h"
 
+#include "app/backlog_paging.h"
+#include "app/choice_input.h"
 #include "app/key_hook.h"
 #include "app/menu_commands.h"
 #include "app/menu_input.h"
@@ -29,6 +31,7 @@ void FillEngineTables() {
     RegisterFullLogMouseMode();
     RegisterSaveMenuMouseModes();
     RegisterPromptMouseMode();
+    RegisterChoiceMouseModes();
 
     // Every mode below the option screen is the adventure scene; the save menu draws the modes nobody else does.
     SetModeCompositor(kModeMessage, kModeOptionScreen - 1, &ComposeAdvFrame);
@@ -44,7 +47,7 @@ void FillEngineTables() {
 
     g_EffectHandOffs = EffectHandOffs{&ResetGameState, &RestoreGameFromSlot, &RestoreGameFromFile,
                                       &LoadCustomMenuScript, &LoadChartScript};
-    g_MenuActions = MenuActions{&HandleMenuCommand};
+    g_MenuActions = MenuActions{&HandleMenuCommand, &ReplayCurrentVoice};
     g_KeyHookTable = KeyHookTable{&InstallKeyboardHook, &SetAltLock};
     g_StartGuardTable = StartGuardTable{&OpenExploreOnDisc};
 }

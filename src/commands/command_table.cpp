@@ -2,6 +2,7 @@
 
 #include "commands/cmd_background.h"
 #include "commands/cmd_character.h"
+#include "commands/cmd_choice.h"
 #include "commands/cmd_flags.h"
 #include "commands/cmd_flow.h"
 #include "commands/cmd_menu.h"
@@ -92,14 +93,14 @@ constexpr AdvCommand kAdvCommandSet[] = {
     {"SetFullLogMode", Cmd_SetFullLogMode},
     {"WriteLogFile", Cmd_WriteLogFile},
     // choices
-    {"SetSelect", CommandNotYetBuilt},
-    {"SetSelect++", CommandNotYetBuilt},
-    {"SetSelectEx", CommandNotYetBuilt},
-    {"SetSelectExM", CommandNotYetBuilt},
-    {"SetSelectCst", CommandNotYetBuilt},
-    {"SetSelectSingle", CommandNotYetBuilt},
-    {"SetSelectTM", CommandNotYetBuilt},
-    {"SetSelectEx+", CommandNotYetBuilt},
+    {"SetSelect", Cmd_SetSelect},
+    {"SetSelect++", Cmd_SetSelectPlusPlus},
+    {"SetSelectEx", Cmd_SetSelectEx},
+    {"SetSelectExM", Cmd_SetSelectExM},
+    {"SetSelectCst", Cmd_SetSelectCst},
+    {"SetSelectSingle", Cmd_SetSelectSingle},
+    {"SetSelectTM", Cmd_SetSelectTM},
+    {"SetSelectEx+", Cmd_SetSelectExPlus},
     // picture parts, objects, animations
     {"SetBuffer", Cmd_SetBuffer},
     {"SetFreeParts", Cmd_SetFreeParts},
