@@ -222,3 +222,43 @@ int32_t Cmd_EraseMenubar(CommandArguments&) {
     SetPromptAltQuit(false);
     return kCommandContinue;
 }
+
+// Under skip the mode switch ends the run; the caller already holds the lock.
+int32_t Skip_SetMode(CommandArguments& args) {
+    const int32_t mode = args.a[0];
+    const int32_t before = g_GameMode;
+    g_GameMode = mode;
+    EffectRecord& viewerButton = g_Effects[13];
+    viewerButton.kind = 0;
+    switch (mode) {
+    case 0:
+    case 25: HoverHighlightOff(); break;
+    case 1:
+    case 22:
+        g_SkipActive = 0;
+        g_ScriptRunnable = 1;
+        break;
+    case 2:
+    case 3:
+    case 14:
+    case 15:
+    case 16:
+    case 32: g_ScriptRunnable = 0; break;
+    case 4:
+        g_Effects[7].param = -1;
+        g_KeyboardChoice = -1;
+        g_ScriptRunnable = 0;
+        g_Effects[9].kind = 1;
+        break;
+    case 12: viewerButton = EffectRecord{30, 30, 0, 200, 120, 30, 255, before, 1, viewerButton.rate}; break;
+    case 20: g_Effects[9].kind = 1; break;
+    case 30:
+        g_AutoActive = 0;
+        g_SkipActive = 0;
+        g_ScriptRunnable = 0;
+        break;
+    case 31: ClearMenuTables(); break;
+    default: break;
+    }
+    return 16;
+}
