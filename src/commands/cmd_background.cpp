@@ -509,12 +509,18 @@ int32_t Skip_StopScreen(CommandArguments&) {
     return 0;
 }
 
-int32_t Skip_FadeOUT(CommandArguments& args) {
-    ReadScreenImage(g_IncomingLayer, kBackgroundArchive, args.a[0]);
+namespace {
+void ShowFadeOverlay(int32_t picture, int32_t param) {
+    ReadScreenImage(g_IncomingLayer, kBackgroundArchive, picture);
     EffectRecord& fade = Record(10);
     fade.kind = kKindShown;
     fade.level = 255;
-    fade.param = args.a[3];
+    fade.param = param;
+}
+} // namespace
+
+int32_t Skip_FadeOUT(CommandArguments& args) {
+    ShowFadeOverlay(args.a[0], args.a[3]);
     return 1;
 }
 
@@ -529,11 +535,7 @@ int32_t Skip_FadeIN(CommandArguments&) {
 int32_t Skip_EffectFadeOut(CommandArguments& args) {
     StateLockGuard hold;
     ClearScratch();
-    ReadScreenImage(g_IncomingLayer, kBackgroundArchive, args.a[0]);
-    EffectRecord& fade = Record(10);
-    fade.kind = kKindShown;
-    fade.level = 255;
-    fade.param = args.a[0];
+    ShowFadeOverlay(args.a[0], args.a[0]);
     return 1;
 }
 
