@@ -55,9 +55,11 @@ constexpr const char* kAltTitleLabel = "\x82\x72\x82\x6f\x82\x64\x82\x62\x82\x68
 
 } // namespace
 
-int32_t Cmd_SetMode(CommandArguments& args) {
-    const int32_t mode = args.a[0];
-    StateLockGuard hold;
+namespace {
+
+// The switch of SetMode, true for the message modes 1 and 22. Under skip those open the gate (the run stops there
+// and the next frame goes on); the chart's mode 53 keeps it.
+bool SwitchMode(int32_t mode, bool skipping) {
     const int32_t before = g_GameMode;
     g_GameMode = mode;
     EffectRecord& viewerButton = g_Effects[13];
@@ -66,14 +68,19 @@ int32_t Cmd_SetMode(CommandArguments& args) {
     case 0:
     case 25: HoverHighlightOff(); break;
     case 1:
-    case 22: g_SkipActive = 0; return kCommandStop;
+    case 22:
+        g_SkipActive = 0;
+        if (skipping) g_ScriptRunnable = 1;
+        return true;
+    case 53:
+        if (!skipping) g_ScriptRunnable = 0;
+        break;
     case 2:
     case 3:
     case 14:
     case 15:
     case 16:
-    case 32:
-    case 53: g_ScriptRunnable = 0; break;
+    case 32: g_ScriptRunnable = 0; break;
     case 4:
         g_Effects[7].param = -1;
         g_KeyboardChoice = -1;
@@ -90,7 +97,14 @@ int32_t Cmd_SetMode(CommandArguments& args) {
     case 31: ClearMenuTables(); break;
     default: break;
     }
-    return kCommandContinue;
+    return false;
+}
+
+} // namespace
+
+int32_t Cmd_SetMode(CommandArguments& args) {
+    StateLockGuard hold;
+    return SwitchMode(args.a[0], false) ? kCommandStop : kCommandContinue;
 }
 
 int32_t Cmd_ResetMenu(CommandArguments&) {
@@ -221,4 +235,10 @@ int32_t Cmd_EraseMenubar(CommandArguments&) {
     g_TargetScript = 1;
     SetPromptAltQuit(false);
     return kCommandContinue;
+}
+
+// Under skip the mode switch ends the run; the caller already holds the lock.
+int32_t Skip_SetMode(CommandArguments& args) {
+    SwitchMode(args.a[0], true);
+    return 16;
 }

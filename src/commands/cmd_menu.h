@@ -17,3 +17,6 @@ int32_t Cmd_SetOptionSetup(CommandArguments& args);
 int32_t Cmd_SetOptionSetting(CommandArguments& args);
 int32_t Cmd_SetMenubar(CommandArguments& args);
 int32_t Cmd_EraseMenubar(CommandArguments& args);
+
+// Under skip (result of the skip executor).
+int32_t Skip_SetMode(CommandArguments& args);

@@ -91,3 +91,11 @@ int32_t Cmd_Game_END(CommandArguments& args) {
     }
     return kCommandContinue;
 }
+
+// Under skip the end of the game stops the run only when it asks or ends; passed over, the run goes on.
+int32_t Skip_Game_END(CommandArguments& args) {
+    const bool passedOver = g_ExitRequested != 0 ||
+                            (args.a[0] == 0 && (g_GameMode == kModePrompt || platform::IsMinimised(GetMainWindow())));
+    Cmd_Game_END(args);
+    return passedOver ? 1 : 16;
+}

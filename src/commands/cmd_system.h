@@ -14,3 +14,6 @@ int32_t Cmd_System_Skip(CommandArguments& args);
 int32_t Cmd_System_Lock(CommandArguments& args);
 int32_t Cmd_System_UnLock(CommandArguments& args);
 int32_t Cmd_Game_END(CommandArguments& args);
+
+// Under skip (result of the skip executor).
+int32_t Skip_Game_END(CommandArguments& args);

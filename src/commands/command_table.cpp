@@ -14,6 +14,7 @@
 #include "commands/cmd_sound.h"
 #include "commands/cmd_system.h"
 #include "commands/cmd_window.h"
+#include "commands/name_lookup.h"
 
 #include <algorithm>
 #include <array>
@@ -252,15 +253,8 @@ constexpr AdvCommand kAdvCommandSet[] = {
 constexpr size_t kAdvCommandCount = sizeof kAdvCommandSet / sizeof kAdvCommandSet[0];
 static_assert(kAdvCommandCount == 211);
 
-// The names are all different, so a sorted lookup finds what a linear comparison would.
 const std::array<const AdvCommand*, kAdvCommandCount>& SortedCommands() {
-    static const std::array<const AdvCommand*, kAdvCommandCount> sorted = [] {
-        std::array<const AdvCommand*, kAdvCommandCount> index{};
-        for (size_t i = 0; i < kAdvCommandCount; ++i) index[i] = &kAdvCommandSet[i];
-        std::sort(index.begin(), index.end(),
-                  [](const AdvCommand* a, const AdvCommand* b) { return std::strcmp(a->name, b->name) < 0; });
-        return index;
-    }();
+    static const std::array<const AdvCommand*, kAdvCommandCount> sorted = SortByName(kAdvCommandSet);
     return sorted;
 }
 
@@ -272,10 +266,8 @@ size_t GetAdvCommandSet(const AdvCommand** commands) {
 }
 
 AdvCommandHandler FindAdvCommand(const char* name) {
-    const auto& sorted = SortedCommands();
-    auto it = std::lower_bound(sorted.begin(), sorted.end(), name,
-                               [](const AdvCommand* a, const char* key) { return std::strcmp(a->name, key) < 0; });
-    return it != sorted.end() && std::strcmp((*it)->name, name) == 0 ? (*it)->handler : nullptr;
+    const AdvCommand* command = FindByName(SortedCommands(), name);
+    return command != nullptr ? command->handler : nullptr;
 }
 
 int32_t CommandNotYetBuilt(CommandArguments&) { return kCommandStop; }

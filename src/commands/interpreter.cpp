@@ -16,8 +16,6 @@
 #include <cstdio>
 #include <string>
 
-namespace {
-
 void TraceStatement(uint8_t text, const CommandArguments& args) {
     std::string line = text == kAdvText ? "adv " : "sys ";
     line += args.name;
@@ -34,6 +32,13 @@ void TraceStatement(uint8_t text, const CommandArguments& args) {
     platform::TraceLine(line.c_str());
 }
 
+void StopAtTextEnd() {
+    g_ScriptCursor.offset = uint32_t(ScriptTextOf(g_ScriptCursor.text).bytes.size());
+    g_ScriptRunnable = 0;
+}
+
+namespace {
+
 bool IsScreenWithoutScript(int32_t mode) {
     return mode == kModeOptionScreen || mode == kModeSaveMenu || mode == kModeLoadMenu;
 }
@@ -44,9 +49,7 @@ int32_t ExecuteAdvCommand() {
     if (IsScreenWithoutScript(g_GameMode)) return kCommandContinue;
     CommandArguments args;
     if (!ReadStatement(g_ScriptCursor, kAdvReader, &args)) {
-        // The text ends here: the script stops, and nothing past the end is read.
-        g_ScriptCursor.offset = uint32_t(ScriptTextOf(g_ScriptCursor.text).bytes.size());
-        g_ScriptRunnable = 0;
+        StopAtTextEnd();
         return kCommandStop;
     }
     ++g_CommandCounter;
