@@ -14,3 +14,6 @@ bool PauseResumeAmbientSlots(int32_t) { return true; }
 bool RestartAmbientSlots() { return true; }
 // Stub until the ambient-sound issue: no slot ever holds a sound, so none is stopped.
 bool StopAllAmbientSlots() { return true; }
+
+// Stub until the ambient issue: no slot plays yet.
+bool SetAmbientSlotVolume(int32_t, int32_t) { return true; }

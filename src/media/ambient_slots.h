@@ -14,3 +14,5 @@ bool PauseResumeAmbientSlots(int32_t resume);
 bool RestartAmbientSlots();
 // Stops every slot's sound where it stands.
 bool StopAllAmbientSlots();
+// A slot's volume in hundredths of a decibel.
+bool SetAmbientSlotVolume(int32_t slot, int32_t volume);
