@@ -65,8 +65,8 @@ bool ApplyWindowColor() {
     }
     if (g_NamePlateOn == 0) {
         if (g_NameTemplateOn != 0 && g_NameTemplateImage != nullptr)
-            FillPixels(g_NameTemplateImage, size_t(kFrameHeight - 32) * kFrameWidth,
-                       size_t(kFrameHeight) * kFrameWidth, c);
+            FillPixels(g_NameTemplateImage, size_t(kFrameHeight - 32) * kFrameWidth, size_t(kFrameHeight) * kFrameWidth,
+                       c);
     } else {
         FillNamePlateColor(uint8_t(c.blue), uint8_t(c.green), uint8_t(c.red));
     }

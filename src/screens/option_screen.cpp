@@ -310,7 +310,8 @@ void RunOptionScriptText(const ScreenScript& script) {
         g_BackgroundStore.assign(kFrameBytes, 0);
         g_OptionBackground = g_BackgroundStore.data();
     }
-    RunScreenScript(script, kScreenScriptShortSlots, kOptionCommands, sizeof kOptionCommands / sizeof kOptionCommands[0]);
+    RunScreenScript(script, kScreenScriptShortSlots, kOptionCommands,
+                    sizeof kOptionCommands / sizeof kOptionCommands[0]);
 }
 
 bool LoadOptionScreen(int32_t entry) {
