@@ -356,3 +356,22 @@ TEST_F(OptionInput, ReturnAndTheRightClickGoBack) {
 }
 
 } // namespace
+
+namespace {
+
+// A mouse click leaves the repaint to the drag; with Enter held the sample takes the colour at once.
+TEST_F(OptionScreen, EnterOnAColourSliderRepaintsAtOnce) {
+    RunOption("%SetWindowColor_B(200,300,20,8,0,0);%SetWindowSample(300,400,16,3,0,0);$");
+    const size_t corner = LayerOffset(0, kFrameHeight - 1);
+    ASSERT_EQ(g_MenuPartsImage[corner], 0);
+    OptionScreenClick(240, 304);
+    EXPECT_EQ(g_WindowColor.blue, 40);
+    EXPECT_EQ(g_MenuPartsImage[corner], 0) << "a mouse click does not repaint";
+    platform::headless::SetKeyDown(platform::Key::Enter, true);
+    OptionScreenClick(250, 304);
+    platform::headless::SetKeyDown(platform::Key::Enter, false);
+    EXPECT_EQ(g_MenuPartsImage[corner], 50);
+    EXPECT_EQ(g_ColorSliderClicked, 252);
+}
+
+} // namespace
