@@ -111,8 +111,6 @@ void SetOptionState(ScreenScriptRun&, const Statement& s) {
     }
     ReadPictureWithAlpha(Value(s.a[1]), g_MenuPartsImage, g_MenuPartsMask, kFrameWidth, kFrameHeight);
     if (g_OptionBackground != nullptr) std::memcpy(g_OptionBackground, g_FrameBuffer, kFrameBytes);
-    // The sample's block of the new picture takes the colour again.
-    ApplyWindowColor();
 }
 
 void SetBGMVolume(ScreenScriptRun&, const Statement& s) { Segment(s, 7, kOptBgm | kOptSegment); }
