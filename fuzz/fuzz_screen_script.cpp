@@ -1,6 +1,7 @@
 // Fuzz target: the screen scripts and the save fields the menus read. The input is an unscrambled data06.odn
-// whose entries each run as a menu script and as a choice-window script (composed, hovered and clicked), and it is
-// also the slot file the load labels and the hovered slot's date and thumbnail are read from.
+// whose entries each run as a menu script, as a choice-window script (composed, hovered and clicked) and as an
+// option script, and it is also the slot file the load labels and the hovered slot's date and thumbnail are read
+// from.
 #include "archive/file_keys.h"
 #include "archive/save_slots.h"
 #include "archive/screen_script.h"
@@ -11,6 +12,7 @@
 #include "scene/menu_state.h"
 #include "screens/choice_window.h"
 #include "screens/menu_script.h"
+#include "screens/option_screen.h"
 #include "screens/save_menu.h"
 
 #include <cstdint>
@@ -67,6 +69,11 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     for (int32_t entry = 0; entry < kMostEntries && FindScreenScriptEntry(script.text, entry, &script.start); ++entry)
         RunMenuScriptText(script, entry % 6);
     RunChoiceWindows(script);
+    // The option dialect over the same entries, and its compositor over what they placed.
+    for (int32_t entry = 0; entry < kMostEntries && FindScreenScriptEntry(script.text, entry, &script.start); ++entry) {
+        RunOptionScriptText(script);
+        ComposeOptionScreen();
+    }
 
     // The same bytes as a slot file, cut or padded to the slots' size, which is the only size read.
     std::vector<uint8_t> save(data, data + size);

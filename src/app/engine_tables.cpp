@@ -20,6 +20,7 @@
 #include "screens/game_reset.h"
 #include "screens/hotspot_menu.h"
 #include "screens/menu_actions.h"
+#include "screens/option_input.h"
 #include "screens/option_screen.h"
 #include "screens/prompt.h"
 #include "screens/save_menu.h"
@@ -32,6 +33,7 @@ void FillEngineTables() {
     RegisterSaveMenuMouseModes();
     RegisterPromptMouseMode();
     RegisterChoiceMouseModes();
+    RegisterOptionMouseMode();
 
     // Every mode below the option screen is the adventure scene; the save menu draws the modes nobody else does.
     SetModeCompositor(kModeMessage, kModeOptionScreen - 1, &ComposeAdvFrame);

@@ -15,6 +15,7 @@
 #include "media/windowed_movie.h"
 #include "platform/shell.h"
 #include "render/desktop.h"
+#include "render/display_mode.h"
 #include "render/layers.h"
 #include "render/presenter.h"
 #include "scene/adv_compositor.h"
@@ -147,11 +148,7 @@ bool Help(platform::WindowHandle window, uint32_t) {
     g_SkipActive = 0;
     g_AutoActive = 0;
     if (g_FullScreen != 0) {
-        g_FullScreen = 0;
-        {
-            StateLockGuard hold;
-            SwitchDirect3DScreenMode(window, false, false, float(kFrameWidth), float(kFrameHeight));
-        }
+        LeaveFullScreenDisplay(window);
         EndFullScreenDesktop();
         platform::ShowMainWindow(window, platform::ShowKind::Minimise);
     }

@@ -13,6 +13,7 @@
 #include "media/volumes.h"
 #include "platform/clock.h"
 #include "render/desktop.h"
+#include "render/display_mode.h"
 #include "render/presenter.h"
 #include "scene/effects.h"
 #include "screens/prompt.h"
@@ -68,10 +69,7 @@ int32_t ActivateWindowed(platform::WindowHandle window) {
         const platform::Rect desktop = platform::GetDesktopRect();
         if (desktop.right - desktop.left != GetDesktopWidth() || desktop.bottom - desktop.top != GetDesktopHeight()) {
             g_FullScreen = 1;
-            if (g_WideFullScreen != 0 && !IsDesktopStandardAspect())
-                SwitchDirect3DScreenMode(window, true, true, 1280.0f, 720.0f);
-            else
-                SwitchDirect3DScreenMode(window, true, false, float(kFrameWidth), float(kFrameHeight));
+            SwitchToFullScreenMode(window);
         }
         RestoreDirect3DDevice();
         result = 1;

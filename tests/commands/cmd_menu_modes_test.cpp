@@ -10,6 +10,7 @@
 #include "render/layers.h"
 #include "scene/menu_state.h"
 #include "scene/window_state.h"
+#include "screens/option_screen.h"
 #include "screens/menu_actions.h"
 #include "screens/prompt.h"
 #include "script/save_state.h"
@@ -125,12 +126,16 @@ TEST_F(MenuModeCommands, TheMenuBarLocksTheSavesAndChoosesTheTitlePrompt) {
     EXPECT_EQ(g_PromptState.kind, kPromptTitle);
 }
 
-TEST_F(MenuModeCommands, TheOptionCommandsAskNothingWithoutAnOptionScreen) {
+TEST_F(MenuModeCommands, TheOptionScreenOpensOnlyOnceSetUp) {
+    g_OptionScreenReady = 0;
     EXPECT_EQ(RunCommand("SetOptionSetup", {3, 0}), 0);
-    EXPECT_EQ(RunCommand("SetOptionSetup", {3, 1}), 0);
     EXPECT_EQ(RunCommand("SetOptionSetting", {}), 1);
     EXPECT_EQ(g_GameMode, kModeMessage) << "no mode 50 without its screen";
     EXPECT_EQ(g_ScriptRunnable, 1);
+    EXPECT_EQ(RunCommand("SetOptionSetup", {3, 1}), 0);
+    EXPECT_TRUE(HasOptionScreen());
+    EXPECT_EQ(g_OptionScriptEntry, 3);
+    g_OptionScreenReady = 0;
 }
 
 TEST_F(MenuModeCommands, TheShellCommandsHandTheirTargetOnAndOpenTheGate) {

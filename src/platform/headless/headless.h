@@ -42,6 +42,7 @@ struct Options {
     std::string programFolder;                           // empty: the folder of this program
     std::vector<std::pair<uint32_t, std::string>> dumps; // after logic frame N: the presented frame to FILE
     std::string audioFile;                               // the mixed output as a WAV file at the end; empty: none
+    int32_t desktopWidth = 1920, desktopHeight = 1080;   // the desktop start-up reads
 };
 
 // Parses the command line; false with a message on a bad one.
