@@ -1,16 +1,13 @@
 // Ogg Vorbis decoding speed (seconds of audio per CPU second) beside Debian's oggdec on the same file, and the
 // mixer's CPU cost per second of output with 8 voices playing.
 #include "lib/sound_encoder.h"
+#include "oggdec_baseline.h"
 #include "lib/sound_synth.h"
 #include "media/ogg_decoder.h"
 #include "platform/headless/headless.h"
 #include "platform/posix/sound_mixer.h"
 
 #include <benchmark/benchmark.h>
-
-#include <sys/resource.h>
-#include <sys/wait.h>
-#include <unistd.h>
 
 #include <algorithm>
 #include <cstdio>
@@ -76,30 +73,16 @@ void BM_OggMemoryDecoder(benchmark::State& state) {
         benchmark::Counter(kSeconds * double(state.iterations()), benchmark::Counter::kIsRate);
 }
 
-double ChildCpuSeconds() {
-    rusage usage{};
-    getrusage(RUSAGE_CHILDREN, &usage);
-    return double(usage.ru_utime.tv_sec + usage.ru_stime.tv_sec) +
-           double(usage.ru_utime.tv_usec + usage.ru_stime.tv_usec) / 1e6;
-}
-
 // Baseline: vorbis-tools' oggdec decoding the same file to 16-bit PCM (its CPU time, start-up included).
 void BM_Oggdec(benchmark::State& state) {
     Piece& piece = ThePiece();
     for (auto _ : state) {
-        const double before = ChildCpuSeconds();
-        pid_t pid = fork();
-        if (pid == 0) {
-            execlp("oggdec", "oggdec", "-Q", "-R", "-o", "/dev/null", piece.path.c_str(), static_cast<char*>(nullptr));
-            _exit(127);
-        }
-        int status = 0;
-        waitpid(pid, &status, 0);
-        if (!WIFEXITED(status) || WEXITSTATUS(status) != 0) {
+        const double spent = oggdec_baseline::DecodeWithOggdec(piece.path.c_str());
+        if (spent < 0) {
             state.SkipWithError("oggdec is not installed (Debian: vorbis-tools)");
             break;
         }
-        state.SetIterationTime(ChildCpuSeconds() - before);
+        state.SetIterationTime(spent);
     }
     state.counters["audio_s_per_cpu_s"] =
         benchmark::Counter(kSeconds * double(state.iterations()), benchmark::Counter::kIsRate);

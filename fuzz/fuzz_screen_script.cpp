@@ -1,7 +1,8 @@
 // Fuzz target: the screen scripts and the save fields the menus read. The input is an unscrambled data06.odn
-// whose entries each run as a menu script and as a chart, custom menu and hot-spot menu (each then hovered, clicked
-// and composed), and it is also the slot file the load labels and the hovered slot's date and thumbnail are read
-// from.
+// whose entries each run as a menu script, as a chart, custom menu and hot-spot menu (each then hovered, clicked and
+// composed), as a choice-window script (composed, hovered and clicked) and as an option script, and it is also the
+// slot file the load labels and the hovered slot's date and thumbnail are read from.
+#include "archive/file_keys.h"
 #include "archive/save_slots.h"
 #include "archive/screen_script.h"
 #include "common/effect_records.h"
@@ -11,10 +12,12 @@
 #include "render/layers.h"
 #include "scene/glyph_rasterizer.h"
 #include "scene/menu_state.h"
+#include "screens/choice_window.h"
 #include "screens/custom_menu.h"
 #include "screens/flowchart.h"
 #include "screens/hotspot_menu.h"
 #include "screens/menu_script.h"
+#include "screens/option_screen.h"
 #include "screens/save_menu.h"
 
 #include <cstdint>
@@ -87,6 +90,22 @@ void RunScreens(const ScreenScript& script) {
     std::memset(g_Effects, 0, sizeof g_Effects);
 }
 
+// The bytes as the archive file, scrambled, for the choice window's reader; each entry laid out, drawn and pointed
+// at inside and outside its areas.
+void RunChoiceWindows(const ScreenScript& script) {
+    std::vector<uint8_t> file(script.text);
+    for (size_t i = 0; i < file.size(); ++i) file[i] ^= ScriptArchiveKey(uint32_t(i));
+    platform::WriteFileReplacing("data06.odn", file.data(), file.size());
+    size_t start = 0;
+    for (int32_t entry = 0; entry < kMostEntries && FindScreenScriptEntry(script.text, entry, &start); ++entry) {
+        LoadSelectWindowScript(entry, 0);
+        ComposeSelectScreen();
+        for (const int32_t point : {0, 100, 399, 650, -5}) SelectMouseMove(point, 600 - point);
+        SelectClick(400, 300);
+        ComposeSelectScreen();
+    }
+}
+
 } // namespace
 
 // The files are written into the current folder, which scripts/fuzz.sh makes the target's own run folder.
@@ -98,6 +117,12 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     for (int32_t entry = 0; entry < kMostEntries && FindScreenScriptEntry(script.text, entry, &script.start); ++entry) {
         RunMenuScriptText(script, entry % 6);
         RunScreens(script);
+    }
+    RunChoiceWindows(script);
+    // The option dialect over the same entries, and its compositor over what they placed.
+    for (int32_t entry = 0; entry < kMostEntries && FindScreenScriptEntry(script.text, entry, &script.start); ++entry) {
+        RunOptionScriptText(script);
+        ComposeOptionScreen();
     }
 
     // The same bytes as a slot file, cut or padded to the slots' size, which is the only size read.

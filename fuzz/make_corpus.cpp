@@ -120,6 +120,22 @@ void StatementSeeds(const fs::path& folder) {
                            {"%Cmd(0);%EndSkip();", "%SetFlag(2);%GetFlag(2);#%SetTitle(\"jumped\");#%EndSkip();"}));
 }
 
+void MovieScriptSeeds(const fs::path& folder) {
+    PutText(folder, "line_block",
+            "%InitializeLine();%MovieScript_SetSound(0,1,0,1,0,\"amb.odn\");%MovieScript_SetSound(1,0,3,0,31,\"a\");"
+            "%InitializeLineEnd();%LineStart(0);%LineStart(3);%MovieScript_SetWait(3,1);%MovieScript_StopALL();");
+    PutText(folder, "random_group",
+            "%MovieScript_Randmize(3,2,9);%SetFlag(1);%SetFlag(2);%SetFlag(3);%SetFlag(4);%SetFlag(5);%SetFlag(6);"
+            "%MovieScript_Randmize(2,1,12);%AddCount(1,1);");
+    PutText(folder, "variant_loop",
+            "%StartTempMovie();%MovieScript_SelectPlay(3,2);#%AddCount(1,1);%MovieScript_EndLoop();"
+            "#%AddCount(2,1);%MovieScript_EndLoop();%MovieScript_EndPlay();%EndTempMovie();");
+    PutText(folder, "pass_loop",
+            "%SetScriptState(2,5,7);%RandScriptState(1,4,3,2);%MovieScript_SetReturnFrame(9);%MovieScript_Wait(100);"
+            "%SetScriptPos(1);");
+    PutText(folder, "nested", "%InitializeLine();%InitializeLine();%MovieScript_Randmize(1,1,0);%InitializeLine();");
+}
+
 Bytes WithHeader(size_t pixels, bool alpha, const Bytes& packed) {
     Bytes out{uint8_t(pixels >> 8), uint8_t(pixels & 0xFF), uint8_t(alpha ? 1 : 0)};
     out.insert(out.end(), packed.begin(), packed.end());
@@ -229,6 +245,16 @@ void ScreenScriptSeeds(const fs::path& folder) {
     std::vector<Bytes> entries;
     for (const std::string& menu : menus) entries.emplace_back(menu.begin(), menu.end());
     Put(folder, "menu_entries", BuildIndexedArchive(entries, OffsetBase::IndexEnd));
+    const std::string windows[] = {
+        "%SetSelectWindow(1,96,100,600,64,0,0);%SetSelectWindow(2,96,200,600,64,0,64);"
+        "%SetRollWindow(1,96,100,600,64,0,128);%SetReadedWindow(2,96,200,600,64,0,192);"
+        "%SetMouseArea(96,100,600,64,1);%SetMouseArea(96,200,600,64,2);%SetSelectFont(1,120,116);$",
+        "%SetSelectWindow(4,4294967295,2147483648,4000000000,7,799,599);%SetMouseArea(0,0,4294967295,4294967295,4);"
+        "%SetRollWindow(4,790,590,64,64,780,580);%SetSelectFont(4,4294967200,600);%SetSelectWindow(9,1,1,1,1,1,1);$",
+    };
+    std::vector<Bytes> windowEntries;
+    for (const std::string& window : windows) windowEntries.emplace_back(window.begin(), window.end());
+    Put(folder, "select_windows", BuildIndexedArchive(windowEntries, OffsetBase::IndexEnd));
     SaveSlotContents save;
     const uint16_t time[8] = {2024, 12, 2, 31, 23, 59, 59, 0};
     std::copy(std::begin(time), std::end(time), save.time);
@@ -289,5 +315,6 @@ int main(int argc, char** argv) {
     ScreenScriptSeeds(root / "fuzz_screen_script");
     SaveSeeds(root / "fuzz_saves");
     JpegMovieSeeds(root / "fuzz_jpeg_movie");
+    MovieScriptSeeds(root / "fuzz_moviescript");
     return g_Failed ? 1 : 0;
 }

@@ -248,7 +248,7 @@ bool WritePictureArchives(const std::vector<PictureRecipe>& recipes, const fs::p
     return true;
 }
 
-// The raw-PCM archive of the repeated sound effect; every other sound archive holds Ogg Vorbis streams.
+// The raw-PCM archive of the repeated sound effect; the others hold Ogg Vorbis streams unless their sounds are raw.
 constexpr const char* kRawSoundArchive = "data11.odn";
 
 // The game names its sound archives with backslashes (snd\data03.odn); the folders are made lower case.
@@ -266,7 +266,8 @@ bool WriteSoundArchives(const fs::path& recipesPath, const fs::path& out) {
     std::map<std::string, std::vector<const SoundRecipe*>> byArchive;
     for (const SoundRecipe& r : recipes) byArchive[r.archive].push_back(&r);
     for (const auto& [name, entries] : byArchive) {
-        const bool raw = name == kRawSoundArchive;
+        const bool raw = name == kRawSoundArchive ||
+                         std::any_of(entries.begin(), entries.end(), [](const SoundRecipe* r) { return r->raw; });
         std::vector<OggSoundEntry> ogg;
         std::vector<Bytes> pcm;
         for (const SoundRecipe* r : entries) {
@@ -445,6 +446,14 @@ bool WriteMovies(const fs::path& recipesPath, const fs::path& out) {
     return flushJpeg();
 }
 
+// The help command's document, as it is: the game folder's readme.txt.
+bool CopyReadme(const std::filesystem::path& sample, const std::filesystem::path& out) {
+    std::error_code error;
+    std::filesystem::copy_file(sample / "readme.txt", out / "readme.txt",
+                               std::filesystem::copy_options::overwrite_existing, error);
+    return !error || Fail("readme.txt: " + error.message());
+}
+
 bool Build(const fs::path& sample, const fs::path& out) {
     std::map<std::string, std::string> manifest;
     if (!ReadManifest(sample / "game.txt", &manifest)) return false;
@@ -470,7 +479,7 @@ bool Build(const fs::path& sample, const fs::path& out) {
     return ReadPictureRecipes(sample / "pictures.txt", &pictures) && WritePictureArchives(pictures, out) &&
            WriteSoundArchives(sample / "sounds.txt", out) && WriteScreenScripts(sample / "screen", out) &&
            WriteNameLists(sample, out) && WriteSaves(sample / "saves.txt", pictures, out) &&
-           WriteMovies(sample / "movies.txt", out);
+           WriteMovies(sample / "movies.txt", out) && CopyReadme(sample, out);
 }
 
 } // namespace

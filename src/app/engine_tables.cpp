@@ -1,10 +1,14 @@
 #include "app/engine_tables.h"
 
+#include "app/backlog_paging.h"
+#include "app/choice_input.h"
 #include "app/key_hook.h"
 #include "app/menu_commands.h"
 #include "app/menu_input.h"
 #include "app/mouse_input.h"
+#include "app/start_guard.h"
 #include "common/key_hook_table.h"
+#include "common/start_guard_table.h"
 #include "common/state.h"
 #include "render/render_thread.h"
 #include "scene/adv_compositor.h"
@@ -16,6 +20,7 @@
 #include "screens/game_reset.h"
 #include "screens/hotspot_menu.h"
 #include "screens/menu_actions.h"
+#include "screens/option_input.h"
 #include "screens/option_screen.h"
 #include "screens/prompt.h"
 #include "screens/save_menu.h"
@@ -29,6 +34,9 @@ void FillEngineTables() {
     RegisterChartMouseModes();
     RegisterCustomMenuMouseMode();
     RegisterProcessMenuMouseMode();
+    RegisterPromptMouseMode();
+    RegisterChoiceMouseModes();
+    RegisterOptionMouseMode();
 
     // Every mode below the option screen is the adventure scene; the save menu draws the modes nobody else does.
     SetModeCompositor(kModeMessage, kModeOptionScreen - 1, &ComposeAdvFrame);
@@ -44,6 +52,7 @@ void FillEngineTables() {
 
     g_EffectHandOffs = EffectHandOffs{&ResetGameState, &RestoreGameFromSlot, &RestoreGameFromFile,
                                       &LoadCustomMenuScript, &LoadChartScript};
-    g_MenuActions = MenuActions{&HandleMenuCommand};
+    g_MenuActions = MenuActions{&HandleMenuCommand, &ReplayCurrentVoice};
     g_KeyHookTable = KeyHookTable{&InstallKeyboardHook, &SetAltLock};
+    g_StartGuardTable = StartGuardTable{&OpenExploreOnDisc};
 }

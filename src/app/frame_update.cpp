@@ -16,6 +16,7 @@
 #include "media/volumes.h"
 #include "media/windowed_movie.h"
 #include "platform/clock.h"
+#include "platform/message_box.h"
 #include "platform/window.h"
 #include "scene/animations.h"
 #include "scene/characters.h"
@@ -25,6 +26,7 @@
 #include "scene/layer_copies.h"
 #include "scene/menu_state.h"
 #include "scene/overlays.h"
+#include "screens/prompt.h"
 #include "script/script_text.h"
 
 #include <algorithm>
@@ -134,13 +136,25 @@ void ChoiceTimeLimit(uint32_t now) {
     }
 }
 
+// An answer the host holds (the headless input) is a click on its button, one a frame.
+void AnswerPromptFromHost() {
+    bool yes = false;
+    if (!platform::TakePromptAnswer(&yes)) return;
+    int32_t x = 0, y = 0;
+    PromptButtonCentre(yes ? kPromptYes : kPromptNo, &x, &y);
+    OnPromptClick(x, y);
+}
+
 } // namespace
 
 bool UpdateFrame() {
     UpdateBgmFade();
     HandleShortcutKeys();
     HandleMouseMove();
-    if (g_GameMode == kModePrompt) return false;
+    if (g_GameMode == kModePrompt) {
+        AnswerPromptFromHost();
+        return false;
+    }
     if (g_ActiveEffect == kEffectFreePartsFade) {
         UpdateFreePartsFade();
         return false;

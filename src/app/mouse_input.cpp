@@ -26,6 +26,7 @@
 #include "scene/menu_state.h"
 #include "screens/prompt.h"
 #include "screens/save_restore.h"
+#include "screens/window_button_input.h"
 #include "screens/window_buttons.h"
 #include "script/flags.h"
 #include "script/script_text.h"
@@ -37,39 +38,16 @@
 
 namespace {
 
-// The window-layout records of the buttons.
-constexpr int kButtonSave = 2;
-constexpr int kButtonLoad = 3;
-constexpr int kButtonQuickSave = 4;
-constexpr int kButtonQuickLoad = 5;
-constexpr int kButtonOption = 6;
-constexpr int kButtonErase = 7;
-constexpr int kButtonExit = 8;
-constexpr int kButtonVoice = 9;
-constexpr int kButtonAuto = 10;
-constexpr int kButtonSkip = 11;
-constexpr int kButtonChartEnable = 13;
-constexpr int kButtonSideMenuLock = 19;
-
-constexpr uint32_t kCommandOptions = 40062;
-constexpr uint32_t kCommandSave = 40066;
-constexpr uint32_t kCommandLoad = 40067;
-constexpr uint32_t kCommandTitle = 40048;
-
 // Fixed places of the 800 x 600 layout.
 struct Area {
     int32_t x, y, width, height;
 };
 constexpr Area kSkipArea{735, 551, 64, 20};
 constexpr Area kVoiceIcon{743, 454, 24, 20};
-constexpr Area kChartHighlight{415, 574, 72, 20};
 constexpr int32_t kVoiceIconSourceX = 206;
 constexpr int32_t kVoiceIconSourceY = 272;
-constexpr int32_t kChartSourceX = 469;
-constexpr int32_t kChartSourceY = 194;
 constexpr int32_t kChartFadeRate = 9500;
 constexpr int32_t kViewerLeaveRate = 4500;
-constexpr int32_t kWindowModeOffset = 30;
 
 // Both edges belong to the rectangle; script values are wide enough to overflow a sum of 32-bit words.
 bool Inside(int32_t x, int32_t y, int64_t left, int64_t top, int64_t width, int64_t height) {
@@ -77,27 +55,9 @@ bool Inside(int32_t x, int32_t y, int64_t left, int64_t top, int64_t width, int6
 }
 bool Inside(int32_t x, int32_t y, const Area& a) { return Inside(x, y, a.x, a.y, a.width, a.height); }
 
-bool Hit(int index, int32_t x, int32_t y) {
-    const WindowButton& b = g_WindowLayout[index];
-    return b.enabled != 0 && Inside(x, y, b.x, b.y, b.width, b.height);
-}
-
 EffectRecord& ButtonHighlight() { return g_Effects[17]; }
 bool ButtonsActive() { return g_Effects[16].kind != 0; }
-bool SaveButtonsUsable() { return g_Effects[16].param != 0; }
 bool WindowShown() { return g_Effects[5].kind != 0; }
-bool QuickSaveButtons() { return g_Effects[25].kind != 0; }
-
-bool ChartButtonHit(int32_t x, int32_t y) {
-    const EffectRecord& chart = g_Effects[18];
-    return g_WindowLayout[kButtonChartEnable].enabled != 0 && chart.kind != 0 &&
-           Inside(x, y, chart.x, chart.y, chart.width, chart.height);
-}
-
-bool WindowModeSwitchHit(int32_t x, int32_t y) {
-    const EffectRecord& toggle = g_SavedWindowGeometry;
-    return toggle.kind != 0 && Inside(x, y, toggle.x, toggle.y, toggle.width, toggle.height);
-}
 
 bool HasVoice(const BacklogRecord& record) { return record.voiceNumber != 0; }
 const BacklogRecord& BacklogAtCursor() { return g_Backlog[std::clamp(GetBacklogCursor(), 0, kBacklogRecordCount - 1)]; }
@@ -109,13 +69,6 @@ void SetHighlight(int32_t x, int32_t y, int32_t width, int32_t height, int32_t s
     h.kind = kKindShown;
 }
 
-bool HighlightButton(int index, int32_t x, int32_t y) {
-    if (!Hit(index, x, y)) return false;
-    const WindowButton& b = g_WindowLayout[index];
-    SetHighlight(b.x, b.y, b.width, b.height, b.hoverSrcX, b.hoverSrcY);
-    return true;
-}
-
 void OpenGate() { g_ScriptRunnable = 1; }
 
 void HideWindow(int32_t mode) {
@@ -125,35 +78,44 @@ void HideWindow(int32_t mode) {
 
 // --- The message modes (0, 1 and, for the left click, 22) ---
 
+constexpr WindowButtonRow kMessageHoverRows[] = {
+    {WindowButtonId::Voice, kNeedsVoiceAtCursor, 0, false},
+    {WindowButtonId::Erase, kNeedsClickWait, 0, false},
+    {WindowButtonId::QuickSave, kNeedsClickWait | kNeedsSaveButtons, 0, false},
+    {WindowButtonId::QuickLoad, kNeedsClickWait | kNeedsSaveButtons, 0, false},
+    {WindowButtonId::Auto, kNeedsClickWait, 0, false},
+    {WindowButtonId::Skip, kNeedsClickWait, 0, false},
+    {WindowButtonId::Save, kNeedsClickWait | kNeedsSaveButtons, 0, false},
+    {WindowButtonId::Load, kNeedsClickWait | kNeedsSaveButtons, 0, false},
+    {WindowButtonId::Option, kNeedsClickWait, 0, false},
+    {WindowButtonId::Exit, kNeedsClickWait, 0, false},
+    {WindowButtonId::Chart, kNeedsClickWait, 0, false},
+    {WindowButtonId::SideMenuLock, 0, 0, false},
+};
+
+// A hit whose row's needs fail goes on down the list; one whose action's condition fails ends the click.
+constexpr WindowButtonRow kMessageClickRows[] = {
+    {WindowButtonId::Skip, kNeedsButtonsActive, 0, false},
+    {WindowButtonId::Auto, kNeedsButtonsActive, 0, false},
+    {WindowButtonId::Voice, kNeedsButtonsActive, kNeedsCurrentVoice, false},
+    {WindowButtonId::Erase, kNeedsButtonsActive, 0, false},
+    {WindowButtonId::QuickSave, kNeedsQuickButtons | kNeedsSaveButtons, kNeedsWindowShown, false},
+    {WindowButtonId::QuickLoad, kNeedsQuickButtons | kNeedsSaveButtons, kNeedsWindowShown, false},
+    {WindowButtonId::Option, kNeedsWindowShown, 0, false},
+    {WindowButtonId::Save, kNeedsSaveButtons | kNeedsWindowShown, 0, false},
+    {WindowButtonId::Load, kNeedsSaveButtons | kNeedsWindowShown, 0, false},
+    {WindowButtonId::Exit, kNeedsWindowShown, 0, false},
+    {WindowButtonId::Chart, 0, 0, false},
+    {WindowButtonId::SideMenuLock, 0, 0, false},
+    {WindowButtonId::WindowModeSwitch, 0, 0, false},
+};
+constexpr WindowButtonRules kMessageRules{kChartFadeRate, true, true};
+
 void MessageHover(int32_t x, int32_t y) {
     if (g_SystemLocked != 0) return;
     UpdateSideMenu(x, y);
     if (!ButtonsActive() || g_SkipActive != 0) return;
-    ButtonHighlight().kind = 0;
-    g_SavedWindowGeometry.level = 0;
-    if (HasVoice(BacklogAtCursor()) && HighlightButton(kButtonVoice, x, y)) return;
-    const bool waits = g_ClickWait != 0;
-    if (waits) {
-        const struct {
-            int index;
-            bool needsSaveButtons;
-        } order[] = {{kButtonErase, false}, {kButtonQuickSave, true}, {kButtonQuickLoad, true},
-                     {kButtonAuto, false},  {kButtonSkip, false},     {kButtonSave, true},
-                     {kButtonLoad, true},   {kButtonOption, false},   {kButtonExit, false}};
-        for (const auto& button : order)
-            if ((!button.needsSaveButtons || SaveButtonsUsable()) && HighlightButton(button.index, x, y)) return;
-        if (ChartButtonHit(x, y)) {
-            SetHighlight(kChartHighlight.x, kChartHighlight.y, kChartHighlight.width, kChartHighlight.height,
-                         kChartSourceX, kChartSourceY);
-            return;
-        }
-    }
-    if (Hit(kButtonSideMenuLock, x, y)) {
-        const WindowButton& lock = g_WindowLayout[kButtonSideMenuLock];
-        const int64_t sourceX = int64_t(lock.hoverSrcX) + (lock.countOrState != 0 ? int64_t(lock.width) : 0);
-        SetHighlight(lock.x, lock.y, lock.width, lock.height,
-                     int32_t(std::clamp<int64_t>(sourceX, INT32_MIN, INT32_MAX)), lock.hoverSrcY);
-    }
+    HoverWindowButtons(kMessageHoverRows, std::size(kMessageHoverRows), x, y);
 }
 
 // The click that ends a page wait: on the last expected click the message is read and goes into the history.
@@ -200,93 +162,10 @@ void ClickWithoutWait(int32_t x, int32_t y) {
     FinishActiveEffect();
 }
 
-void OpenChart(int32_t mode) {
-    StateLockGuard hold;
-    ComposeFrameIntoBackground();
-    g_PromptPrevMode = mode;
-    g_ChartReturnMode = mode;
-    g_GameMode = kModeChartFade;
-    EffectRecord& fade = g_Effects[10];
-    fade.kind = kKindFadeIn;
-    fade.level = 0;
-    fade.rate = kChartFadeRate;
-    StartEffectClock();
-    if (g_MenuPartsMask != nullptr) std::memset(g_MenuPartsMask, 0, kFrameBytes);
-}
-
 // A message waits: the first button hit acts and ends the click; a click on none of them is the page-wait click.
-// A button whose condition fails is not hit, so the click goes on down the list.
 void ClickWhileWaiting(int32_t x, int32_t y) {
-    const int32_t mode = g_GameMode;
-    const bool active = ButtonsActive(), locked = g_SystemLocked != 0;
-    const bool saves = SaveButtonsUsable(), quick = QuickSaveButtons() && saves, shown = WindowShown();
-    if (active && Hit(kButtonSkip, x, y)) {
-        if (locked) return;
-        // Read-only skipping does not start on unread text: the click is taken and does nothing.
-        if (mode == kModeMessage && g_SkipReadOnly == 1 && !IsCurrentMessageRead()) return;
-        g_SkipActive = g_SkipActive != 0 ? 0 : 1;
-        g_AutoActive = 0;
-        SkipClick();
-        return;
-    }
-    if (active && Hit(kButtonAuto, x, y)) {
-        if (locked) return;
-        g_AutoActive = g_AutoActive != 0 ? 0 : 1;
-        g_SkipActive = 0;
-        SkipClick();
-        return;
-    }
-    if (active && Hit(kButtonVoice, x, y)) {
-        if (!locked && HasVoice(g_Backlog[0])) ReplayCurrentVoice();
-        return;
-    }
-    if (active && Hit(kButtonErase, x, y)) {
-        if (!locked) HideWindow(mode);
-        return;
-    }
-    if (quick && Hit(kButtonQuickSave, x, y)) {
-        if (locked || !shown) return;
-        // The notice and the quick load only follow a write that went through.
-        if (!WriteQuickSaveFile(kQuickSavePath)) return;
-        g_QuickSaveExists = 1;
-        g_Effects[26].kind = kKindShown;
-        g_Effects[26].level = 255;
-        return;
-    }
-    if (quick && Hit(kButtonQuickLoad, x, y)) {
-        if (!locked && shown && g_QuickSaveExists != 0) OpenConfirmPrompt(kPromptQuickLoad, 0);
-        return;
-    }
-    if (shown && Hit(kButtonOption, x, y)) {
-        if (!locked) HandleMenuCommand(GetMainWindow(), kCommandOptions);
-        return;
-    }
-    if (saves && shown && (Hit(kButtonSave, x, y) || Hit(kButtonLoad, x, y))) {
-        if (locked) return;
-        g_Effects[26].kind = 0;
-        HandleMenuCommand(GetMainWindow(), Hit(kButtonSave, x, y) ? kCommandSave : kCommandLoad);
-        return;
-    }
-    if (shown && Hit(kButtonExit, x, y)) {
-        if (!locked) HandleMenuCommand(GetMainWindow(), kCommandTitle);
-        return;
-    }
-    if (ChartButtonHit(x, y)) {
-        if (!locked) OpenChart(mode);
-        return;
-    }
-    if (Hit(kButtonSideMenuLock, x, y)) {
-        int32_t& state = g_WindowLayout[kButtonSideMenuLock].countOrState;
-        state = int32_t((int64_t(state) + 1) & 1);
-        return;
-    }
-    if (WindowModeSwitchHit(x, y)) {
-        if (locked) return;
-        g_WindowModeFlag = g_WindowModeFlag != 0 ? 0 : 1;
-        g_SavedWindowGeometry.rate = g_WindowModeFlag != 0 ? kWindowModeOffset : 0;
-        return;
-    }
-    PageWaitClick();
+    if (!ClickWindowButtons(kMessageClickRows, std::size(kMessageClickRows), kMessageRules, g_GameMode, x, y))
+        PageWaitClick();
 }
 
 void MessageLeftClick(int32_t x, int32_t y) {

@@ -21,16 +21,9 @@
 
 #include <algorithm>
 
-// As the window's creation leaves it.
-
-uint8_t g_KeyReleased = 1;
-
 namespace {
 
 using platform::Key;
-
-constexpr uint32_t kCommandBacklogBack = 40001;
-constexpr uint32_t kCommandBacklogForward = 40002;
 
 // Held Enter clicks every eight frames in the message modes.
 constexpr int32_t kEnterRepeatFrames = 8;
@@ -38,6 +31,7 @@ constexpr int32_t kEnterRepeatFrames = 8;
 constexpr int32_t kChoiceLineX = 264;
 constexpr int32_t kChoiceLineY = 400;
 constexpr int32_t kChoiceLinePitch = 24;
+constexpr int32_t kChoiceWideLinePitch = 32;
 constexpr int32_t kChoiceLineShift = 102;
 constexpr int32_t kChoiceButtonX = 400;
 constexpr int32_t kChoiceButtonDrop = 10;
@@ -128,9 +122,12 @@ void MoveCursorToButton(int32_t index) {
     MoveCursorTo(kChoiceButtonX, int32_t(std::clamp<int64_t>(y, INT32_MIN, INT32_MAX)));
 }
 
+// At 800 x 600 the lines lie 32 pixels apart, as the answers' hit test has them.
 void MoveCursorToLine(int32_t index) {
-    const int32_t shift = GetScreenWidth() == 640 ? 0 : kChoiceLineShift;
-    MoveCursorTo(kChoiceLineX, kChoiceLineY + kChoiceLinePitch * index + shift);
+    if (GetScreenWidth() == 640)
+        MoveCursorTo(kChoiceLineX, kChoiceLineY + kChoiceLinePitch * index);
+    else
+        MoveCursorTo(kChoiceLineX, kChoiceLineY + kChoiceLineShift + kChoiceWideLinePitch * index);
 }
 
 void MoveCursorToChoice(int32_t index) {

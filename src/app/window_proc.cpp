@@ -13,6 +13,7 @@
 #include "media/volumes.h"
 #include "platform/clock.h"
 #include "render/desktop.h"
+#include "render/display_mode.h"
 #include "render/presenter.h"
 #include "scene/effects.h"
 #include "screens/prompt.h"
@@ -20,8 +21,6 @@
 namespace {
 
 constexpr uint32_t kScCloseAlt = 0xF063;
-constexpr uint32_t kCommandBacklogBack = 40001;
-constexpr uint32_t kCommandBacklogForward = 40002;
 // A windowed game waits this long after it is activated before its logic runs again.
 constexpr uint32_t kReactivationPauseMs = 350;
 
@@ -52,13 +51,7 @@ void DeactivateFullScreen(platform::WindowHandle window) {
     g_LogicActive = 0;
     if (g_UseDirect3D == 0) return;
     RemoveKeyboardHook();
-    g_FullScreen = 0;
-    SwitchDirect3DScreenMode(window, false, false, float(kFrameWidth), float(kFrameHeight));
-    platform::SetMainWindowCaption(window, true);
-    platform::SetFocus(window);
-    platform::PlaceWindow(window, g_WindowedRect.x, g_WindowedRect.y, g_WindowedRect.w, g_WindowedRect.h, false, false);
-    platform::ShowMainWindow(window, platform::ShowKind::Show);
-    platform::ShowMainWindow(window, platform::ShowKind::Minimise);
+    LeaveFullScreenMinimised(window);
     if (g_GameMode == kModeWindowedMovie) ReleaseTextureMovie();
 }
 
@@ -76,10 +69,7 @@ int32_t ActivateWindowed(platform::WindowHandle window) {
         const platform::Rect desktop = platform::GetDesktopRect();
         if (desktop.right - desktop.left != GetDesktopWidth() || desktop.bottom - desktop.top != GetDesktopHeight()) {
             g_FullScreen = 1;
-            if (g_WideFullScreen != 0 && !IsDesktopStandardAspect())
-                SwitchDirect3DScreenMode(window, true, true, 1280.0f, 720.0f);
-            else
-                SwitchDirect3DScreenMode(window, true, false, float(kFrameWidth), float(kFrameHeight));
+            SwitchToFullScreenMode(window);
         }
         RestoreDirect3DDevice();
         result = 1;

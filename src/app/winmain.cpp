@@ -28,6 +28,7 @@
 #include "platform/runner.h"
 #include "render/blend.h"
 #include "render/desktop.h"
+#include "render/display_mode.h"
 #include "render/presenter.h"
 #include "render/render_thread.h"
 #include "scene/characters.h"
@@ -45,8 +46,6 @@
 
 #include <cstring>
 #include <memory>
-
-WindowedRect g_WindowedRect;
 
 namespace {
 
@@ -112,10 +111,7 @@ bool InitGame(platform::WindowHandle window) {
     if (g_FullScreen != 0) {
         platform::ShowMainWindow(window, platform::ShowKind::Show);
         BeginFullScreenDesktop();
-        if (g_WideFullScreen != 0 && !IsDesktopStandardAspect())
-            SwitchDirect3DScreenMode(window, true, true, 1280.0f, 720.0f);
-        else
-            SwitchDirect3DScreenMode(window, true, false, 800.0f, 600.0f);
+        SwitchToFullScreenMode(window);
     }
     g_UseDirect3D = 1;
     SaveSystemFiles();

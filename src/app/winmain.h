@@ -6,13 +6,6 @@
 
 #include <cstdint>
 
-// Position and outer size of the window in windowed mode.
-
-struct WindowedRect {
-    int32_t x, y, w, h;
-};
-extern WindowedRect g_WindowedRect;
-
 constexpr int32_t kIconResource = 102;
 constexpr int32_t kCursorResource = 101;
 

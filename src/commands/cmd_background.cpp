@@ -475,3 +475,72 @@ int32_t Cmd_SetEffect(CommandArguments& args) {
     }
     return kCommandContinue;
 }
+
+// Under skip: every picture change is shown at once, no fade, wipe or scroll.
+
+namespace {
+void ShowBackgroundAtOnce(int32_t picture) {
+    CommandArguments once{};
+    once.a[0] = picture;
+    Cmd_SetBackGround(once);
+}
+} // namespace
+
+int32_t Skip_SetBackGround(CommandArguments& args) {
+    ShowBackgroundAtOnce(args.a[0]);
+    return 1;
+}
+
+int32_t Skip_EraseBackGround(CommandArguments&) {
+    CommandArguments once{};
+    Cmd_EraseBackGround(once);
+    return 0;
+}
+
+int32_t Skip_SetBGRandam(CommandArguments& args) {
+    const int32_t picture = PickPicture(args.a[0], args.a[1], args.a[2], args.a[3]);
+    if (picture >= 0) ShowBackgroundAtOnce(picture);
+    return 1;
+}
+
+int32_t Skip_StopScreen(CommandArguments&) {
+    Record(29).kind = 0;
+    Record(30).kind = 0;
+    return 0;
+}
+
+namespace {
+void ShowFadeOverlay(int32_t picture, int32_t param) {
+    ReadScreenImage(g_IncomingLayer, kBackgroundArchive, picture);
+    EffectRecord& fade = Record(10);
+    fade.kind = kKindShown;
+    fade.level = 255;
+    fade.param = param;
+}
+} // namespace
+
+int32_t Skip_FadeOUT(CommandArguments& args) {
+    ShowFadeOverlay(args.a[0], args.a[3]);
+    return 1;
+}
+
+int32_t Skip_FadeIN(CommandArguments&) {
+    EffectRecord& fade = Record(10);
+    fade.kind = 0;
+    fade.level = 0;
+    fade.param = 0;
+    return 1;
+}
+
+int32_t Skip_EffectFadeOut(CommandArguments& args) {
+    StateLockGuard hold;
+    ClearScratch();
+    ShowFadeOverlay(args.a[0], args.a[0]);
+    return 1;
+}
+
+int32_t Skip_EffectFadeIn(CommandArguments& args) {
+    StateLockGuard hold;
+    g_MaskFade.flags = 0;
+    return Skip_FadeIN(args);
+}

@@ -23,3 +23,13 @@ int32_t Cmd_FadeIN(CommandArguments& args);
 int32_t Cmd_EffectFadeOut(CommandArguments& args);
 int32_t Cmd_EffectFadeIn(CommandArguments& args);
 int32_t Cmd_SetEffect(CommandArguments& args);
+
+// Under skip (results of the skip executor).
+int32_t Skip_SetBackGround(CommandArguments& args);
+int32_t Skip_EraseBackGround(CommandArguments& args);
+int32_t Skip_SetBGRandam(CommandArguments& args);
+int32_t Skip_StopScreen(CommandArguments& args);
+int32_t Skip_FadeOUT(CommandArguments& args);
+int32_t Skip_FadeIN(CommandArguments& args);
+int32_t Skip_EffectFadeOut(CommandArguments& args);
+int32_t Skip_EffectFadeIn(CommandArguments& args);

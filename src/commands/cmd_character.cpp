@@ -469,3 +469,138 @@ int32_t Cmd_EraseCharaAllEx(CommandArguments& args) {
     CloseGate();
     return kCommandContinue;
 }
+
+// Under skip: every slot stands in its final state at once.
+
+int32_t Skip_SetCharactor(CommandArguments& args) {
+    const int32_t* a = args.a;
+    ClassicSet(a[0], Place{a[1], a[2], a[3], a[4], a[5], a[6]}, 0, a[8], false);
+    return 1;
+}
+
+namespace {
+void ClearRecord(EffectRecord& record) {
+    record.kind = 0;
+    record.level = 0;
+    record.param = 0;
+}
+} // namespace
+
+int32_t Skip_EraseCharactor(CommandArguments& args) {
+    if (IsClassicSlot(args.a[1])) ClearRecord(Record(kFirstClassicRecord + args.a[1]));
+    return 1;
+}
+
+int32_t Skip_EraseCharaAll(CommandArguments&) {
+    for (int32_t slot = 0; slot < kClassicSlotCount; ++slot) ClearRecord(Record(kFirstClassicRecord + slot));
+    return 1;
+}
+
+int32_t Skip_SetCharEffect(CommandArguments& args) {
+    const int32_t* a = args.a;
+    const int32_t slot = a[9];
+    if (!IsClassicSlot(slot)) return 1;
+    {
+        StateLockGuard hold;
+        EffectRecord& record = Record(kFirstClassicRecord + slot);
+        SetPlace(record, a[0], a[1], a[4], a[5], a[2], a[3]);
+        record.param = a[8];
+        record.kind = kKindShown;
+        record.level = 255;
+    }
+    ReadClassicPicture(a[8], slot);
+    return 1;
+}
+
+int32_t Skip_EraseCharEffect(CommandArguments& args) {
+    if (!IsClassicSlot(args.a[0])) return 1;
+    EffectRecord& record = Record(kFirstClassicRecord + args.a[0]);
+    record.param = 0;
+    record.kind = 0;
+    return 1;
+}
+
+// The staged change also names the slot's pictures, so a normal ShowCharactorChange after the skip finds it too.
+int32_t Skip_ChangeCharactorEx(CommandArguments& args) {
+    Cmd_ChangeCharactorEx(args);
+    const int32_t slot = args.a[8];
+    if (IsLayerSlot(slot)) {
+        Body(slot).param = args.a[0];
+        Parts(slot).param = args.a[1];
+    }
+    return 0;
+}
+
+int32_t Skip_ShowCharactor(CommandArguments& args) {
+    const int32_t slot = args.a[5];
+    if (!IsLayerSlot(slot)) return 1;
+    StateLockGuard hold;
+    ShowLayerSlot(slot, 0, args.a[2], args.a[3], args.a[4]);
+    return 1;
+}
+
+int32_t Skip_ShowCharactorALL(CommandArguments&) {
+    StateLockGuard hold;
+    for (int32_t slot = 0; slot < kCharacterSlotCount; ++slot) {
+        if (Body(slot).param == 0) continue;
+        Body(slot).kind = kKindShown;
+        Body(slot).level = 255;
+    }
+    return 1;
+}
+
+namespace {
+// The slot takes the staged parts' place at the level and animation the statement gives.
+void ShowStagedParts(int32_t slot, int32_t animate, int32_t framesPerCell, int32_t entry) {
+    EffectRecord& parts = Parts(slot);
+    TakePlace(parts, Record(kChangePartsRecord));
+    parts.level = framesPerCell;
+    parts.kind = animate != 0 ? 1 : 0;
+    LoadBlinkIntervals(entry, slot);
+}
+} // namespace
+
+// The gate is left as it is: shut here, a run that stops at a script load would wait for ever.
+int32_t Skip_ShowCharactorChange(CommandArguments& args) {
+    const int32_t slot = args.a[5];
+    if (!IsLayerSlot(slot)) return 1;
+    StateLockGuard hold;
+    EffectRecord& body = Body(slot);
+    EffectRecord& changeBody = Record(kChangeBodyRecord);
+    CopyChangeSlotToSlot(slot);
+    body.param = changeBody.param;
+    Parts(slot).param = changeBody.rate;
+    TakePlace(body, changeBody);
+    body.kind = kKindShown;
+    body.level = 255;
+    ShowStagedParts(slot, args.a[2], args.a[3], args.a[4]);
+    changeBody.kind = 0;
+    Record(kChangePartsRecord).kind = 0;
+    return 1;
+}
+
+int32_t Skip_ShowCharactorParts(CommandArguments& args) {
+    const int32_t slot = args.a[5];
+    if (!IsLayerSlot(slot)) return 1;
+    StateLockGuard hold;
+    Body(slot).kind = kKindShown;
+    ShowStagedParts(slot, args.a[2], args.a[3], args.a[4]);
+    return 1;
+}
+
+int32_t Skip_EraseCharactorEx(CommandArguments& args) {
+    const int32_t slot = args.a[1];
+    if (!IsLayerSlot(slot)) return 1;
+    StateLockGuard hold;
+    ClearRecord(Body(slot));
+    Parts(slot).param = 0;
+    Parts(slot).kind = 0;
+    return 1;
+}
+
+int32_t Skip_EraseCharaAllEx(CommandArguments&) {
+    StateLockGuard hold;
+    for (int32_t index = kFirstBodyRecord; index < kFirstBodyRecord + 2 * kCharacterSlotCount; ++index)
+        ClearRecord(Record(index));
+    return 1;
+}

@@ -23,3 +23,17 @@ int32_t Cmd_ShowCharactorParts(CommandArguments& args);
 int32_t Cmd_EraseCharactorEx(CommandArguments& args);
 int32_t Cmd_EraseCharaAllEx(CommandArguments& args);
 int32_t Cmd_SetCharaMode(CommandArguments& args);
+
+// Under skip (results of the skip executor).
+int32_t Skip_SetCharactor(CommandArguments& args);
+int32_t Skip_EraseCharactor(CommandArguments& args);
+int32_t Skip_EraseCharaAll(CommandArguments& args);
+int32_t Skip_SetCharEffect(CommandArguments& args);
+int32_t Skip_EraseCharEffect(CommandArguments& args);
+int32_t Skip_ChangeCharactorEx(CommandArguments& args);
+int32_t Skip_ShowCharactor(CommandArguments& args);
+int32_t Skip_ShowCharactorALL(CommandArguments& args);
+int32_t Skip_ShowCharactorChange(CommandArguments& args);
+int32_t Skip_ShowCharactorParts(CommandArguments& args);
+int32_t Skip_EraseCharactorEx(CommandArguments& args);
+int32_t Skip_EraseCharaAllEx(CommandArguments& args);

@@ -23,6 +23,14 @@ bool Skipping() { return g_SkipActive != 0 || platform::IsCtrlDown(); }
 
 void MarkCurrentMessageRead() { SetReadFlag(g_SceneNumber, g_MessageIndex, 1); }
 
+// The page-wait marker (record 7) starts its blink now.
+void StartPageMarker() {
+    EffectRecord& marker = g_Effects[7];
+    marker.height = GetScreenWidth() == 640 ? 24 : 32;
+    marker.param = int32_t(platform::TimeGetTime());
+    marker.kind = kKindShown;
+}
+
 void EnterScript(int32_t number) {
     g_CommandCounter = 0;
     g_MessageIndex = 0;
@@ -68,10 +76,7 @@ int32_t Cmd_MoveAll(CommandArguments& args) {
     const int32_t mode = g_GameMode;
     if (mode == 0 || mode == 1 || mode == 12 || mode == 13) {
         // A menu-state hook ran here too; it did nothing.
-        EffectRecord& marker = g_Effects[7];
-        marker.height = GetScreenWidth() == 640 ? 24 : 32;
-        marker.param = int32_t(platform::TimeGetTime());
-        marker.kind = kKindShown;
+        StartPageMarker();
     }
     StartPageAutoDelay();
     g_ScriptRunnable = 0;
@@ -188,4 +193,22 @@ int32_t Cmd_ReadScript(CommandArguments& args) {
     for (int32_t i = 0; i < count; ++i) ExecuteAdvCommand();
     g_ScriptRunnable = 0;
     return kCommandStop;
+}
+
+// Under skip the page wait is set but no auto-advance delay is timed; the run stops here.
+int32_t Skip_MoveAll(CommandArguments& args) {
+    const int32_t clicks = args.a[0];
+    g_ClickWait = clicks;
+    g_ScriptRunnable = 0;
+    if (g_SkipReadOnly == 0 || !IsCurrentMessageRead()) StartPageMarker();
+    // No click awaited: the gate opens, else the next frame would find nothing to click through.
+    if (clicks == 0) g_ScriptRunnable = 1;
+    return 16;
+}
+
+// The history stays: a skip through a script load keeps the log of what was skipped.
+int32_t Skip_LoadAdvScript(CommandArguments& args) {
+    SelectScriptText(kAdvText);
+    EnterScript(args.a[0]);
+    return 16;
 }

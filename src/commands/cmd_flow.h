@@ -24,3 +24,7 @@ int32_t Cmd_LoadAdvScript(CommandArguments& args);
 int32_t Cmd_LoadSysScript(CommandArguments& args);
 int32_t Cmd_ReadScript(CommandArguments& args);
 int32_t Cmd_CP_End(CommandArguments& args);
+
+// Under skip (results of the skip executor).
+int32_t Skip_MoveAll(CommandArguments& args);
+int32_t Skip_LoadAdvScript(CommandArguments& args);

@@ -132,7 +132,10 @@ void BuildTextGridCopy(const char* text, size_t length) {
     }
 }
 
-int32_t Cmd_SetMessage(CommandArguments& args) {
+namespace {
+
+// The message of SetMessage; while skipping it is shown whole at once, laid out as measured when asked.
+int32_t ShowMessage(CommandArguments& args, bool skipping) {
     char* text = args.s[0];
     const int32_t red = args.a[0], green = args.a[1], blue = args.a[2], measured = args.a[3], atOnce = args.a[4];
     StateLockGuard hold;
@@ -156,7 +159,13 @@ int32_t Cmd_SetMessage(CommandArguments& args) {
         Text().x = GetScreenWidth() == 640 ? 60 : 55;
     }
     current.measured = measured != 0 ? 1 : 0;
-    const int32_t cells = LayOut(text, sizeof args.s[0]);
+    int32_t cells = 0;
+    if (skipping && measured != 0) {
+        std::memset(g_WaitMarks, 0, sizeof g_WaitMarks);
+        cells = RenderMessageTextMeasured(text, sizeof args.s[0], true, true);
+    } else {
+        cells = LayOut(text, sizeof args.s[0]);
+    }
     Text().height = std::min(cells, kMostShownCells);
     if (cells == 0) {
         // Shown once the lock is given back; the script goes on with the gate open.
@@ -166,7 +175,7 @@ int32_t Cmd_SetMessage(CommandArguments& args) {
     StartReveal(cells);
     Text().rate = 0;
     Text().srcY = 0;
-    if (Skipping()) {
+    if (skipping) {
         g_ActiveEffect = 0;
         Text().kind = kKindShown;
         ShowAllCells(cells);
@@ -193,13 +202,15 @@ int32_t Cmd_SetMessage(CommandArguments& args) {
     return kCommandContinue;
 }
 
-int32_t Cmd_AddMessage(CommandArguments& args) {
+// Text added to the message; while skipping its reveal runs at its fastest.
+int32_t AddToMessage(CommandArguments& args, bool skipping) {
     StateLockGuard hold;
     std::memset(g_WaitMarks, 0, sizeof g_WaitMarks);
     char work[200];
     if (g_Backlog[0].text[0] == 0) {
-        // A click already moved the message into the history: it comes back to be continued.
-        --g_MessageIndex;
+        // A click already moved the message into the history: it comes back to be continued. The index stays
+        // at 0 or above (an AddMessage first in a script has no message before it).
+        if (g_MessageIndex > 0) --g_MessageIndex;
         CopyText200(work, g_Backlog[1].text);
         AppendText200(work, args.s[0]);
         for (int i = 0; i < 63; ++i) g_Backlog[i] = g_Backlog[i + 1];
@@ -209,13 +220,19 @@ int32_t Cmd_AddMessage(CommandArguments& args) {
     }
     const int32_t cells = RenderMessageText(work, sizeof work, true);
     StartReveal(cells);
-    if (g_SkipActive != 0)
+    if (skipping)
         ShowAllCells(cells);
     else
         ChooseRevealSpeed(cells, IsCurrentMessageRead());
     CopyText512(g_Backlog[0].text, work);
     return kCommandStop;
 }
+
+} // namespace
+
+int32_t Cmd_SetMessage(CommandArguments& args) { return ShowMessage(args, Skipping()); }
+
+int32_t Cmd_AddMessage(CommandArguments& args) { return AddToMessage(args, g_SkipActive != 0); }
 
 int32_t Cmd_EraseMessage(CommandArguments& args) {
     EffectRecord& text = Text();
@@ -397,4 +414,44 @@ int32_t Cmd_EraseTelopMessage(CommandArguments& args) {
         g_ScriptRunnable = 1;
     }
     return kCommandStop;
+}
+
+// Under skip: messages and captions appear whole.
+
+int32_t Skip_SetMessage(CommandArguments& args) {
+    ShowMessage(args, true);
+    g_Backlog[0].soundEffect = 0;
+    g_Backlog[0].soundEffectArgument = 0;
+    return 1;
+}
+
+int32_t Skip_AddMessage(CommandArguments& args) {
+    AddToMessage(args, true);
+    return 0;
+}
+
+int32_t Skip_EraseMessage(CommandArguments&) {
+    Text().kind = 0;
+    Text().level = 0;
+    return 1;
+}
+
+int32_t Skip_SetTelopMessage(CommandArguments& args) {
+    Cmd_SetTelopMessage(args);
+    if (args.a[8] != 0) return 0;
+    StateLockGuard hold;
+    Caption().kind = kKindShown;
+    Caption().level = 255;
+    Text().kind = kKindShown;
+    ShowAllCells(Text().height);
+    g_ActiveEffect = 0;
+    g_ScriptRunnable = 1;
+    return 0;
+}
+
+// Scripts pair it with EndTelopMode, which a skip passes over: the caption goes and the run stops.
+int32_t Skip_EraseTelopMode(CommandArguments&) {
+    Caption().kind = 0;
+    Text().kind = 0;
+    return 16;
 }

@@ -20,3 +20,10 @@ int32_t Cmd_SetTelopMessage(CommandArguments& args);
 int32_t Cmd_EraseTelopMessage(CommandArguments& args);
 int32_t Cmd_SetFullLogMode(CommandArguments& args);
 int32_t Cmd_WriteLogFile(CommandArguments& args);
+
+// Under skip (results of the skip executor).
+int32_t Skip_SetMessage(CommandArguments& args);
+int32_t Skip_AddMessage(CommandArguments& args);
+int32_t Skip_EraseMessage(CommandArguments& args);
+int32_t Skip_SetTelopMessage(CommandArguments& args);
+int32_t Skip_EraseTelopMode(CommandArguments& args);

@@ -342,3 +342,22 @@ int32_t Cmd_MoveAllB(CommandArguments& args) {
     }
     return kCommandContinue;
 }
+
+// Under skip the movie is loaded into its own window and the run stops before it plays.
+int32_t Skip_LoadMovieEx(CommandArguments& args) {
+    const int32_t* a = args.a;
+    char path[kMoviePathLength + 1];
+    MoviePath(args, path);
+    CreateWindowedMovieGraph();
+    if (a[3] != 0)
+        LoadWindowedMovieAt(path, a[0], a[1], a[2], a[3]);
+    else
+        LoadWindowedMovieFull(path);
+    return 16;
+}
+
+// With Ctrl held the movie is skipped: no still movie window stays over the game.
+int32_t Skip_StartMovieEx(CommandArguments&) {
+    ReleaseWindowedMovie();
+    return 1;
+}

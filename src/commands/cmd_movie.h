@@ -30,3 +30,7 @@ int32_t Cmd_ResumeTempMovie(CommandArguments& args);
 int32_t Cmd_ReleaseTempMovie(CommandArguments& args);
 int32_t Cmd_MoveAllEx(CommandArguments& args);
 int32_t Cmd_MoveAllB(CommandArguments& args);
+
+// Under skip (results of the skip executor).
+int32_t Skip_LoadMovieEx(CommandArguments& args);
+int32_t Skip_StartMovieEx(CommandArguments& args);

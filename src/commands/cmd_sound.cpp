@@ -163,3 +163,34 @@ int32_t Cmd_SetSystemSE(CommandArguments& args) {
     LoadSystemSeSet(args.a[0], args.a[1], args.a[2]);
     return kCommandStop;
 }
+
+// Under skip voices and effects are only recorded, so the log can still replay the voice.
+
+int32_t Skip_SetBGM(CommandArguments& args) {
+    Cmd_SetBGM(args);
+    return 1;
+}
+
+int32_t Skip_StopBGM(CommandArguments&) {
+    SoundSettings& s = g_SoundSettings;
+    StopBgm();
+    s.bgmFadeState &= ~(kBgmFading | kBgmStopNextFrame);
+    s.currentBgm = 0;
+    return 1;
+}
+
+int32_t Skip_StopSE(CommandArguments&) {
+    StopSoundChannels(kMaskEffects);
+    return 0;
+}
+
+int32_t Skip_SetCV(CommandArguments& args) {
+    RecordVoice(args);
+    return 1;
+}
+
+int32_t Skip_SetSE(CommandArguments&) {
+    g_Backlog[0].soundEffect = 0;
+    g_Backlog[0].soundEffectArgument = 0;
+    return 1;
+}

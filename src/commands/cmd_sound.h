@@ -14,3 +14,10 @@ int32_t Cmd_SetCVEx(CommandArguments& args);
 int32_t Cmd_SetCVRandam(CommandArguments& args);
 int32_t Cmd_StopCV(CommandArguments& args);
 int32_t Cmd_SetSystemSE(CommandArguments& args);
+
+// Under skip (results of the skip executor).
+int32_t Skip_SetBGM(CommandArguments& args);
+int32_t Skip_StopBGM(CommandArguments& args);
+int32_t Skip_StopSE(CommandArguments& args);
+int32_t Skip_SetCV(CommandArguments& args);
+int32_t Skip_SetSE(CommandArguments& args);

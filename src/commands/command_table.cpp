@@ -2,17 +2,20 @@
 
 #include "commands/cmd_background.h"
 #include "commands/cmd_character.h"
+#include "commands/cmd_choice.h"
 #include "commands/cmd_flags.h"
 #include "commands/cmd_flow.h"
 #include "commands/cmd_menu.h"
 #include "commands/cmd_message.h"
 #include "commands/cmd_movie.h"
+#include "commands/cmd_moviescript.h"
 #include "commands/cmd_parts.h"
 #include "commands/cmd_save.h"
 #include "commands/cmd_sound.h"
 #include "commands/cmd_system.h"
 #include "commands/cmd_window.h"
 #include "commands/view_viewer.h"
+#include "commands/name_lookup.h"
 
 #include <algorithm>
 #include <array>
@@ -92,14 +95,14 @@ constexpr AdvCommand kAdvCommandSet[] = {
     {"SetFullLogMode", Cmd_SetFullLogMode},
     {"WriteLogFile", Cmd_WriteLogFile},
     // choices
-    {"SetSelect", CommandNotYetBuilt},
-    {"SetSelect++", CommandNotYetBuilt},
-    {"SetSelectEx", CommandNotYetBuilt},
-    {"SetSelectExM", CommandNotYetBuilt},
-    {"SetSelectCst", CommandNotYetBuilt},
-    {"SetSelectSingle", CommandNotYetBuilt},
-    {"SetSelectTM", CommandNotYetBuilt},
-    {"SetSelectEx+", CommandNotYetBuilt},
+    {"SetSelect", Cmd_SetSelect},
+    {"SetSelect++", Cmd_SetSelectPlusPlus},
+    {"SetSelectEx", Cmd_SetSelectEx},
+    {"SetSelectExM", Cmd_SetSelectExM},
+    {"SetSelectCst", Cmd_SetSelectCst},
+    {"SetSelectSingle", Cmd_SetSelectSingle},
+    {"SetSelectTM", Cmd_SetSelectTM},
+    {"SetSelectEx+", Cmd_SetSelectExPlus},
     // picture parts, objects, animations
     {"SetBuffer", Cmd_SetBuffer},
     {"SetFreeParts", Cmd_SetFreeParts},
@@ -155,20 +158,20 @@ constexpr AdvCommand kAdvCommandSet[] = {
     {"ReleaseTempMovie", Cmd_ReleaseTempMovie},
     {"StartTempMovie", Cmd_StartTempMovie},
     // movie scripts
-    {"InitializeLine", CommandNotYetBuilt},
-    {"InitializeLineEnd", CommandNotYetBuilt},
-    {"SetScriptState", CommandNotYetBuilt},
-    {"RandScriptState", CommandNotYetBuilt},
-    {"MovieScript_SetSound", CommandNotYetBuilt},
-    {"LineStart", CommandNotYetBuilt},
-    {"MovieScript_StopLine", CommandNotYetBuilt},
-    {"MovieScript_StopALL", CommandNotYetBuilt},
-    {"MovieScript_Randmize", CommandNotYetBuilt},
-    {"MovieScript_SetWait", CommandNotYetBuilt},
-    {"MovieScript_Wait", CommandNotYetBuilt},
-    {"MovieScript_SelectPlay", CommandNotYetBuilt},
-    {"MovieScript_EndLoop", CommandNotYetBuilt},
-    {"MovieScript_SetReturnFrame", CommandNotYetBuilt},
+    {"InitializeLine", Cmd_InitializeLine},
+    {"InitializeLineEnd", Cmd_InitializeLineEnd},
+    {"SetScriptState", Cmd_SetScriptState},
+    {"RandScriptState", Cmd_RandScriptState},
+    {"MovieScript_SetSound", Cmd_MovieScript_SetSound},
+    {"LineStart", Cmd_LineStart},
+    {"MovieScript_StopLine", Cmd_MovieScript_StopLine},
+    {"MovieScript_StopALL", Cmd_MovieScript_StopALL},
+    {"MovieScript_Randmize", Cmd_MovieScript_Randmize},
+    {"MovieScript_SetWait", Cmd_MovieScript_SetWait},
+    {"MovieScript_Wait", Cmd_MovieScript_Wait},
+    {"MovieScript_SelectPlay", Cmd_MovieScript_SelectPlay},
+    {"MovieScript_EndLoop", Cmd_MovieScript_EndLoop},
+    {"MovieScript_SetReturnFrame", Cmd_MovieScript_SetReturnFrame},
     // flags and counters
     {"GetModeFlag", Cmd_GetModeFlag},
     {"SetFlag", Cmd_SetFlag},
@@ -214,23 +217,23 @@ constexpr AdvCommand kAdvCommandSet[] = {
     {"SetButton", Cmd_SetButton},
     {"EraseButton", Cmd_EraseButton},
     {"SetMode", Cmd_SetMode},
-    {"SetModeEx", CommandNotYetBuilt},
-    {"SetCstMenuMode", CommandNotYetBuilt},
+    {"SetModeEx", Cmd_SetModeEx},
+    {"SetCstMenuMode", Cmd_SetCstMenuMode},
     {"SetMenu", Cmd_SetMenu},
     {"ResetMenu", Cmd_ResetMenu},
     {"SetRandMenu", Cmd_SetRandMenu},
-    {"SetOptionSetup", CommandNotYetBuilt},
-    {"SetMenubar", CommandNotYetBuilt},
-    {"EraseMenubar", CommandNotYetBuilt},
-    {"SetChartMode", CommandNotYetBuilt},
-    {"SetOptionSetting", CommandNotYetBuilt},
+    {"SetOptionSetup", Cmd_SetOptionSetup},
+    {"SetMenubar", Cmd_SetMenubar},
+    {"EraseMenubar", Cmd_EraseMenubar},
+    {"SetChartMode", Cmd_SetChartMode},
+    {"SetOptionSetting", Cmd_SetOptionSetting},
     // system
     {"Reset", Cmd_Reset},
     {"Release", Cmd_Release},
     {"SetInitialize", Cmd_SetInitialize},
-    {"OpenFile", CommandNotYetBuilt},
-    {"SetURL", CommandNotYetBuilt},
-    {"OpenExplore", CommandNotYetBuilt},
+    {"OpenFile", Cmd_OpenFile},
+    {"SetURL", Cmd_SetURL},
+    {"OpenExplore", Cmd_OpenExplore},
     {"System_Skip", Cmd_System_Skip},
     {"System_Lock", Cmd_System_Lock},
     {"System_UnLock", Cmd_System_UnLock},
@@ -251,15 +254,8 @@ constexpr AdvCommand kAdvCommandSet[] = {
 constexpr size_t kAdvCommandCount = sizeof kAdvCommandSet / sizeof kAdvCommandSet[0];
 static_assert(kAdvCommandCount == 211);
 
-// The names are all different, so a sorted lookup finds what a linear comparison would.
 const std::array<const AdvCommand*, kAdvCommandCount>& SortedCommands() {
-    static const std::array<const AdvCommand*, kAdvCommandCount> sorted = [] {
-        std::array<const AdvCommand*, kAdvCommandCount> index{};
-        for (size_t i = 0; i < kAdvCommandCount; ++i) index[i] = &kAdvCommandSet[i];
-        std::sort(index.begin(), index.end(),
-                  [](const AdvCommand* a, const AdvCommand* b) { return std::strcmp(a->name, b->name) < 0; });
-        return index;
-    }();
+    static const std::array<const AdvCommand*, kAdvCommandCount> sorted = SortByName(kAdvCommandSet);
     return sorted;
 }
 
@@ -271,10 +267,8 @@ size_t GetAdvCommandSet(const AdvCommand** commands) {
 }
 
 AdvCommandHandler FindAdvCommand(const char* name) {
-    const auto& sorted = SortedCommands();
-    auto it = std::lower_bound(sorted.begin(), sorted.end(), name,
-                               [](const AdvCommand* a, const char* key) { return std::strcmp(a->name, key) < 0; });
-    return it != sorted.end() && std::strcmp((*it)->name, name) == 0 ? (*it)->handler : nullptr;
+    const AdvCommand* command = FindByName(SortedCommands(), name);
+    return command != nullptr ? command->handler : nullptr;
 }
 
 int32_t CommandNotYetBuilt(CommandArguments&) { return kCommandStop; }

@@ -1,6 +1,7 @@
 #include "commands/interpreter.h"
 
 #include "archive/system_files.h"
+#include "commands/cmd_moviescript.h"
 #include "commands/command_table.h"
 #include "common/state.h"
 #include "media/jpeg_movie.h"
@@ -14,8 +15,6 @@
 
 #include <cstdio>
 #include <string>
-
-namespace {
 
 void TraceStatement(uint8_t text, const CommandArguments& args) {
     std::string line = text == kAdvText ? "adv " : "sys ";
@@ -33,6 +32,13 @@ void TraceStatement(uint8_t text, const CommandArguments& args) {
     platform::TraceLine(line.c_str());
 }
 
+void StopAtTextEnd() {
+    g_ScriptCursor.offset = uint32_t(ScriptTextOf(g_ScriptCursor.text).bytes.size());
+    g_ScriptRunnable = 0;
+}
+
+namespace {
+
 bool IsScreenWithoutScript(int32_t mode) {
     return mode == kModeOptionScreen || mode == kModeSaveMenu || mode == kModeLoadMenu;
 }
@@ -43,9 +49,7 @@ int32_t ExecuteAdvCommand() {
     if (IsScreenWithoutScript(g_GameMode)) return kCommandContinue;
     CommandArguments args;
     if (!ReadStatement(g_ScriptCursor, kAdvReader, &args)) {
-        // The text ends here: the script stops, and nothing past the end is read.
-        g_ScriptCursor.offset = uint32_t(ScriptTextOf(g_ScriptCursor.text).bytes.size());
-        g_ScriptRunnable = 0;
+        StopAtTextEnd();
         return kCommandStop;
     }
     ++g_CommandCounter;
@@ -55,6 +59,7 @@ int32_t ExecuteAdvCommand() {
 }
 
 bool RunScriptTick() {
+    ResetMovieScriptBudget();
     int32_t mode = g_GameMode;
     if (mode == kModeOptionScreen || mode == kModePrompt || g_ScriptRunnable == 0) return true;
     if (g_TempMovieState.active != 0 && (g_Effects[1].kind & (0x800 | 0x1000)) != 0) TickJpegMovieCounters();

@@ -40,3 +40,5 @@
 #pragma GCC poison rand srand random srandom
 // Environment and processes: nothing in the engine reads them.
 #pragma GCC poison getenv setenv putenv system exec execv execvp fork popen
+// Starting programs: platform::ShellOpen (platform/shell.h).
+#pragma GCC poison execl execlp execle execve execvpe vfork posix_spawn posix_spawnp

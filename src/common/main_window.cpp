@@ -2,6 +2,7 @@
 
 platform::WindowHandle g_MainWindow;
 platform::InstanceHandle g_AppInstance;
+WindowedRect g_WindowedRect;
 
 platform::WindowHandle GetMainWindow() { return g_MainWindow; }
 platform::InstanceHandle GetAppInstance() { return g_AppInstance; }

@@ -35,6 +35,12 @@ constexpr int32_t kModeClickWait = 24;
 constexpr int32_t kModeWindowedMovie = 25;
 constexpr int32_t kModeTimedWait = 27;
 constexpr int32_t kModeSingleButton = 28;
+constexpr int32_t kModeSingleButtonAll = 29;
+// A choice of 2 to 4 answers is up: 9 to 11 from the message mode, 33 to 35 (7 + n, 31 + n) from the others.
+constexpr int32_t kModeChoiceFirst = 9;
+constexpr int32_t kModeChoiceLast = 11;
+constexpr int32_t kModeChoiceAllFirst = 33;
+constexpr int32_t kModeChoiceAllLast = 35;
 constexpr int32_t kModeTempMovieMenu = 40;
 constexpr int32_t kModeTempMovieMenuAll = 41;
 constexpr int32_t kModeMovieMenu = 42;

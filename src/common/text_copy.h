@@ -13,3 +13,4 @@ inline void AppendText200(char* dst, const char* src) { AppendTextBounded(dst, 2
 inline void AppendText256(char* dst, const char* src) { AppendTextBounded(dst, 256, src); }
 inline void CopyText48(char* dst, const char* src) { CopyTextBounded(dst, 48, src); }
 inline void CopyText100(char* dst, const char* src) { CopyTextBounded(dst, 100, src); }
+inline void CopyString256(char* dst, const char* src) { CopyTextBounded(dst, 256, src); }

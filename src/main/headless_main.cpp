@@ -15,7 +15,7 @@ int main(int argc, char** argv) {
             "advengine-headless: %s\n"
             "usage: advengine-headless [--frames N] [--input FILE] [--trace] [--seed N] [--time T]\n"
             "                          [--dump FRAME:FILE.png] [--audio FILE.wav] [--instance-lock DIR]\n"
-            "                          [--program-folder DIR] GAME_DIR\n",
+            "                          [--program-folder DIR] [--desktop WxH] GAME_DIR\n",
             error.c_str());
         return 2;
     }

@@ -6,3 +6,5 @@ TempMovieState g_TempMovieState;
 SelectPlayState g_SelectPlayState;
 ScriptCursor g_TempMovieReturn;
 uint8_t g_TempMovieReturnSet;
+int32_t g_SelectPlayLastPick;
+int32_t g_RandomPickMemory[kRandomPickSlots];

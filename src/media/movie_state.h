@@ -23,3 +23,8 @@ extern TempMovieState g_TempMovieState;
 extern ScriptCursor g_TempMovieReturn;
 extern uint8_t g_TempMovieReturnSet;
 extern SelectPlayState g_SelectPlayState;
+// The variant a movie loop's end picked last (not saved; cleared with the game state).
+extern int32_t g_SelectPlayLastPick;
+// The block a random group picked last, per memory slot 0 to 9; never cleared.
+constexpr int32_t kRandomPickSlots = 10;
+extern int32_t g_RandomPickMemory[kRandomPickSlots];

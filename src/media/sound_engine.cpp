@@ -1,6 +1,7 @@
 #include "media/sound_engine.h"
 
 #include "common/missing_file.h"
+#include "media/ambient_slots.h"
 #include "media/ogg_decoder.h"
 #include "media/sound_archive.h"
 #include "media/volumes.h"
@@ -221,6 +222,8 @@ bool InitSoundEngine(platform::WindowHandle) {
 }
 
 bool ReleaseSoundEngine() {
+    // The device frees every buffer made from it: no slot may keep one.
+    for (int32_t slot = 0; slot < kAmbientSlotTotal; ++slot) ReleaseAmbientSlot(slot);
     EndDecode(kVoiceDecoder);
     for (int32_t slot = 0; slot < kSeDecoderSlots; ++slot) EndDecode(kSeDecoder0 + slot);
     StopBgm();

@@ -16,4 +16,8 @@ constexpr int32_t kAnswerNo = 7;
 
 int32_t ShowMessageBoxNow(WindowHandle owner, const char* text, const char* caption, uint32_t type);
 
+// The next answer the host holds for a question on the game's own screen (the headless input's `answer`, from the
+// queue message boxes take theirs from); false when none waits, and always on a real display.
+bool TakePromptAnswer(bool* yes);
+
 } // namespace platform

@@ -29,6 +29,8 @@ void ForceStandardAspect() { g_AspectForced = true; }
 
 bool SaveOtherWindowPlacements() { return true; }
 bool BeginFullScreenDesktop() { return true; }
+// Stub until the desktop issue: no other window was moved, so there is nothing to put back.
+bool EndFullScreenDesktop() { return true; }
 
 // Stubs until the desktop issue: the device presents every frame.
 bool PresentFrameGdi() { return true; }

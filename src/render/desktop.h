@@ -9,6 +9,8 @@ bool IsDesktopStandardAspect();
 void ForceStandardAspect();
 bool SaveOtherWindowPlacements();
 bool BeginFullScreenDesktop();
+// The desktop as it was before full screen (the other windows' placements back).
+bool EndFullScreenDesktop();
 // The presentation without the device: the whole frame, or all but the windowed movie's rectangle.
 bool PresentFrameGdi();
 bool PresentFrameGdiPartial();

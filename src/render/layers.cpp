@@ -69,10 +69,21 @@ void FreeLayers() {
     }
 }
 
+uint8_t* g_PromptScreenCopy;
+
 namespace {
 constexpr int32_t kPromptArtworkEntry = 29;
 } // namespace
 
-// Until the prompt is built only its artwork is loaded; its other buffers come with it.
-bool CreatePromptBuffers() { return ReadScreenImage(g_PromptArtwork, 0, kPromptArtworkEntry); }
-bool FreePromptBuffers() { return true; }
+// The artwork lives in the layer table; only the screen copy is the prompt's own.
+bool CreatePromptBuffers() {
+    if (g_PromptScreenCopy == nullptr) g_PromptScreenCopy = new (std::nothrow) uint8_t[kFrameBytes]();
+    const bool artwork = ReadScreenImage(g_PromptArtwork, 0, kPromptArtworkEntry);
+    return g_PromptScreenCopy != nullptr && artwork;
+}
+
+bool FreePromptBuffers() {
+    delete[] g_PromptScreenCopy;
+    g_PromptScreenCopy = nullptr;
+    return true;
+}

@@ -46,7 +46,10 @@ extern int32_t g_GlyphRowOffset;
 bool AllocateLayers();
 void FreeLayers();
 
-// Loads the prompt's artwork (entry 29 of the background archive) into `g_PromptArtwork`.
+// The prompt's frozen screen with its panel drawn in (a frame of kFrameBytes); nullptr until CreatePromptBuffers.
+extern uint8_t* g_PromptScreenCopy;
+// Allocates the prompt's screen copy and loads its artwork (entry 29 of the background archive) into
+// `g_PromptArtwork`; false when either cannot be had.
 bool CreatePromptBuffers();
 bool FreePromptBuffers();
 

@@ -2,6 +2,7 @@
 
 #include "archive/system_files.h"
 #include "common/effect_records.h"
+#include "common/main_window.h"
 #include "platform/clock.h"
 #include "render/desktop.h"
 
@@ -350,6 +351,16 @@ bool SwitchDirect3DScreenMode(platform::WindowHandle window, bool fullScreen, bo
         platform::SetMainWindowCaption(window, true);
     }
     return true;
+}
+
+void LeaveFullScreenMinimised(platform::WindowHandle window) {
+    g_FullScreen = 0;
+    SwitchDirect3DScreenMode(window, false, false, float(kFrameWidth), float(kFrameHeight));
+    platform::SetMainWindowCaption(window, true);
+    platform::SetFocus(window);
+    platform::PlaceWindow(window, g_WindowedRect.x, g_WindowedRect.y, g_WindowedRect.w, g_WindowedRect.h, false, false);
+    platform::ShowMainWindow(window, platform::ShowKind::Show);
+    platform::ShowMainWindow(window, platform::ShowKind::Minimise);
 }
 
 bool CreateVideoTexture(int32_t width, int32_t height) {

@@ -49,6 +49,9 @@ bool PresentFrameDirect3D(const uint8_t* frame);
 // 1 normally, 0 when no device could be made.
 int32_t RestoreDirect3DDevice();
 bool ResetDeviceForMode(platform::WindowHandle window, int32_t width, int32_t height, bool fullScreen);
+// Out of full screen to a minimised 800 x 600 window at its windowed place (before another program takes the
+// desktop).
+void LeaveFullScreenMinimised(platform::WindowHandle window);
 bool SwitchDirect3DScreenMode(platform::WindowHandle window, bool fullScreen, bool stretched, float width,
                               float height);
 bool RecreateWindowedDevice();

@@ -132,6 +132,8 @@ void JoinRenderThread() {
     if (g_RenderThread.joinable()) g_RenderThread.join();
 }
 
+void ComposeModeFrame(int32_t mode) { ComposeByMode(mode); }
+
 void RenderOneFrame() {
     uint32_t t0 = 0;
     ComposeAndPresent(&t0);

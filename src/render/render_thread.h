@@ -23,5 +23,8 @@ bool SetModeCompositor(int32_t first, int32_t last, ModeCompositor compose);
 // What a mode without a compositor of its own composes, and every mode past the table.
 void SetFallbackCompositor(ModeCompositor compose);
 
+// Composes mode `mode` into the frame with the compositor the render thread would use; the caller holds the lock.
+void ComposeModeFrame(int32_t mode);
+
 // One compose-and-present of the current mode, under the lock: the render thread's work each period.
 void RenderOneFrame();

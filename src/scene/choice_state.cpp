@@ -4,11 +4,14 @@
 #include "common/effect_records.h"
 #include "common/state.h"
 #include "media/sound_engine.h"
+#include "script/flags.h"
 #include "script/script_text.h"
 
 ChoiceTimer g_ChoiceTimer;
 int32_t g_CountdownSoundMark = 30;
 int32_t g_KeyboardChoice = -1;
+// As the window's creation leaves it.
+uint8_t g_KeyReleased = 1;
 
 namespace {
 
@@ -73,6 +76,12 @@ bool OnChoiceTimeout() {
         ChoiceGauge().kind = kGaugeRunning;
     }
     return true;
+}
+
+bool ChoiceFlagSet(int32_t bank, int32_t index) {
+    if (bank == 0) return GetFlag(index) != 0;
+    if (bank >= 1 && bank <= kUnlockRows) return GetUnlockFlag(bank - 1, index) != 0;
+    return false;
 }
 
 void SetCountdownSoundMark(int32_t value) { g_CountdownSoundMark = value; }

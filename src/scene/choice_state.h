@@ -32,6 +32,13 @@ inline int32_t& GaugeFramesPerStep() { return ChoiceGauge().spare2; }
 
 // The choice the cursor keys last moved to (0-based); -1 for none yet.
 extern int32_t g_KeyboardChoice;
+// 1 once a key has been released since Enter last clicked outside the message modes: a choice put up while Enter
+// is held waits for its release.
+extern uint8_t g_KeyReleased;
+
+// The flag a choice reads for an answer: bank 0 the script flags, 1 to 3 the unlock rows; any other bank and an
+// index outside its array count as not set.
+bool ChoiceFlagSet(int32_t bank, int32_t index);
 
 // The timed choice's countdown, once per composed frame (render thread, under the lock).
 bool UpdateChoiceCountdown();

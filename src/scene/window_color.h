@@ -13,6 +13,11 @@ extern WindowColor g_WindowColor;
 extern WindowColor g_SavedWindowColor;
 extern WindowColor g_DefaultWindowColor;
 
+// The option screen's colour sample (width x height), 0 x 0 until its script places one: ApplyWindowColor paints
+// its block of the option parts picture.
+extern int32_t g_WindowSampleWidth;
+extern int32_t g_WindowSampleHeight;
+
 // Tints the message-window picture with the window colour of the options.
 bool ApplyWindowColor();
 // The script's window colour: always the default, and the current one too while none was chosen (all zero) or

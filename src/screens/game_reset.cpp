@@ -56,6 +56,7 @@ const ResetTarget kResetTargets[] = {
     RESET_TARGET(g_JpegBackground, kBoth),
     RESET_TARGET(g_TempMovieState, kBoth),
     RESET_TARGET(g_SelectPlayState, kFull),
+    RESET_TARGET(g_SelectPlayLastPick, kBoth),
     RESET_TARGET(g_FakePoint, kBoth),
     // (the JPEG movie closes here)
     RESET_TARGET(g_Effects[19], kBoth),

@@ -123,9 +123,7 @@ bool SaveSystemFiles() {
     return options && flags;
 }
 
-void ApplyOptionDefaults() {
-    g_FullScreen = 0;
-    g_WideFullScreen = 0;
+void ApplySharedOptionDefaults() {
     g_TextSpeed = 2;
     g_FontFlag = 1;
     g_AutoSpeed = 1;
@@ -134,22 +132,37 @@ void ApplyOptionDefaults() {
     g_AutoWaitVoice = 1;
     g_WindowModeFlag = 1;
     g_FontShadow = 1;
-    g_MovieMenu = 0;
     g_MovieLoopFlag = 1;
-    g_QuickSaveExists = 0;
     SoundSettings& s = g_SoundSettings;
+    s.bgmFadeState = 0;
+    s.autoTimerStart = 0;
+    s.autoDelay = 0;
     s.bgmOn = 1;
     s.seOn = 1;
     s.bgmLevel = 10;
+    for (int c = 0; c < 4; ++c) {
+        s.voiceOn[c] = 1;
+        s.voiceLevel[c] = 10;
+    }
+}
+
+void ApplyDefaultOptionValues() {
+    ApplySharedOptionDefaults();
+    SoundSettings& s = g_SoundSettings;
     s.seLevel = 12;
     // Voices 21 to 28 keep what they had (a partly read file's values).
     for (int c = 0; c <= 20; ++c) {
         s.voiceOn[c] = 1;
         s.voiceLevel[c] = 10;
     }
-    s.bgmFadeState = 0;
-    s.autoTimerStart = 0;
-    s.autoDelay = 0;
+}
+
+void ApplyOptionDefaults() {
+    g_FullScreen = 0;
+    g_WideFullScreen = 0;
+    g_MovieMenu = 0;
+    g_QuickSaveExists = 0;
+    ApplyDefaultOptionValues();
 }
 
 void ApplyFlagDefaults() {

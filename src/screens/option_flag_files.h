@@ -13,5 +13,9 @@ bool SaveSystemFiles();
 
 // The option screen's Default values, used when the option file cannot be read.
 void ApplyOptionDefaults();
+// The values the option screen's Reset and Default buttons share.
+void ApplySharedOptionDefaults();
+// The Default button's values: the shared ones, the sound-effect level 12 and voices 0-20 on at 10.
+void ApplyDefaultOptionValues();
 // Read and unlock flags all clear, used when the flag file cannot be read.
 void ApplyFlagDefaults();

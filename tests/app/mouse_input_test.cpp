@@ -166,7 +166,7 @@ TEST_F(MouseInput, ARegisteredModeGetsItsHandlersUnderTheLockWhereItAsks) {
 
 TEST_F(MouseInput, AModeNobodyRegisteredIgnoresTheMouse) {
     RegisterSpies();
-    for (int32_t mode : {7, 50, 70, -1, kMouseModeCount, 1000}) {
+    for (int32_t mode : {7, 69, -1, kMouseModeCount, 1000}) {
         g_GameMode = mode;
         g_ClickWait = 1;
         EXPECT_TRUE(HandleMouseMove()) << mode;

@@ -1,5 +1,6 @@
 // The keyboard shortcuts over the headless key state: which key decides a frame, Enter's repeat, the once-per-press
 // keys, Ctrl by mode and read state, and the cursor keys between choices (with the warp in both views).
+#include "screens/prompt.h"
 #include "app/mouse_input.h"
 #include "app/shortcut_keys.h"
 #include "app/window_proc.h"
@@ -122,7 +123,8 @@ TEST_F(Shortcuts, TheFirstKeyFoundDownDecidesTheFrame) {
     EXPECT_EQ(g_GameMode, 5) << "F1 did not use up Space's press";
     Frame({});
     Frame({Key::Esc});
-    EXPECT_EQ(g_ExitRequested, 1) << "the quit prompt, answering Yes";
+    EXPECT_EQ(g_GameMode, kModePrompt) << "the quit prompt";
+    EXPECT_EQ(g_PromptState.kind, kPromptQuit);
 }
 
 TEST_F(Shortcuts, EscDoesNothingInThePromptOrMinimised) {
@@ -230,16 +232,17 @@ TEST_F(Shortcuts, TheCursorKeysMoveBetweenTheChoices) {
         int32_t start;
         std::vector<Step> steps;
     };
-    // Plain choices' lines: x 264, y 400 + 24 x index + 102. Button choices: x 400, the button's y + 10.
+    // Plain choices' lines: x 264, y 502 + 32 x index, inside the line the hover tests. Button choices: x 400, the
+    // button's y + 10.
     const Case cases[] = {
         {"three plain choices: Down jumps to the second first",
          10,
          false,
          -1,
-         {{Key::Down, 1, {264, 526}},
-          {Key::Down, 2, {264, 550}},
-          {Key::Down, 2, {264, 550}},
-          {Key::Up, 1, {264, 526}},
+         {{Key::Down, 1, {264, 534}},
+          {Key::Down, 2, {264, 566}},
+          {Key::Down, 2, {264, 566}},
+          {Key::Up, 1, {264, 534}},
           {Key::Up, 0, {264, 502}},
           {Key::Up, 0, {264, 502}}}},
         {"Up from none goes to the first", 11, false, -1, {{Key::Up, 0, {264, 502}}}},
@@ -283,17 +286,17 @@ TEST_F(Shortcuts, InTheWideModeTheCursorGoesToTheScaledPoint) {
     SwitchDirect3DScreenMode(kWindow, true, true, 1280.0f, 720.0f);
     g_GameMode = 10;
     Press(Key::Down);
-    // The game point (264, 526) drawn at scale 1.2 from x 160.
+    // The game point (264, 534) drawn at scale 1.2 from x 160.
     EXPECT_EQ(g_ClickPos.x, 264);
-    EXPECT_EQ(g_ClickPos.y, 526);
+    EXPECT_EQ(g_ClickPos.y, 534);
     EXPECT_EQ(Cursor().x, int32_t(264 * 1.2f + 160));
-    EXPECT_EQ(Cursor().y, int32_t(526 * 1.2f));
+    EXPECT_EQ(Cursor().y, int32_t(534 * 1.2f));
     // The next frame's hover finds the choice there again.
     HandleMouseMove();
     int32_t x = g_ClickPos.x, y = g_ClickPos.y;
     ASSERT_TRUE(WindowToGamePoint(&x, &y));
     EXPECT_NEAR(x, 264, 1);
-    EXPECT_NEAR(y, 526, 1);
+    EXPECT_NEAR(y, 534, 1);
 }
 
 TEST_F(Shortcuts, EachOncePerPressKeyNeedsAFrameWithNoKeyDown) {

@@ -1,5 +1,6 @@
 // The main window's procedure over the headless window and device: activation in each display mode, the desktop
 // change that brings full screen back, the close request, clicks at the polled position and the viewer's wheel.
+#include "screens/prompt.h"
 #include "app/mouse_input.h"
 #include "app/shortcut_keys.h"
 #include "app/window_proc.h"
@@ -156,7 +157,7 @@ TEST_F(WindowProc, CloseAsksTheQuitPromptExceptInThePromptOrMinimised) {
         bool minimised;
         uint32_t command;
         int32_t result;
-        bool quits; // the prompt stands in with its Yes
+        bool asks; // the quit prompt opens
     } cases[] = {
         {"close", 0, false, platform::kScClose, 0, true},
         {"the other close command", 51, false, 0xF063, 0, true},
@@ -167,9 +168,11 @@ TEST_F(WindowProc, CloseAsksTheQuitPromptExceptInThePromptOrMinimised) {
     for (const Case& c : cases) {
         SetUp();
         g_GameMode = c.mode;
+        g_PromptState.kind = 0;
         if (c.minimised) platform::ShowMainWindow(kWindow, platform::ShowKind::Minimise);
         EXPECT_EQ(MainWindowProc(kWindow, platform::kWmSysCommand, c.command, 0), c.result) << c.what;
-        EXPECT_EQ(g_ExitRequested != 0, c.quits) << c.what;
+        EXPECT_EQ(g_GameMode == kModePrompt && g_PromptState.kind == kPromptQuit, c.asks) << c.what;
+        EXPECT_EQ(g_ExitRequested, 0) << c.what;
     }
 }
 

@@ -1,12 +1,16 @@
 // The logic frame: its pacing on the virtual clock and the Ctrl-skip rule.
 #include "app/winmain.h"
+#include "commands/interpreter.h"
 #include "common/state.h"
 #include "platform/clock.h"
 #include "platform/headless/headless.h"
+#include "script/flags.h"
 #include "script/script_text.h"
 #include "support/fixtures.h"
 
 #include <gtest/gtest.h>
+
+#include <cstring>
 
 namespace {
 
@@ -59,6 +63,44 @@ TEST(CtrlSkipRule, ChoosesTheScriptStepByModeCtrlGateAndReadState) {
     for (const Case& c : cases)
         EXPECT_EQ(ChooseScriptStep(c.mode, c.ctrl, c.gateOpen, c.read, c.readOnly), c.step)
             << c.mode << c.ctrl << c.gateOpen << c.read << int(c.readOnly);
+}
+
+class CtrlSkipRun : public ::testing::Test {
+protected:
+    void SetUp() override {
+        platform::headless::ResetBackend();
+        std::memset(g_Flags, 0, sizeof g_Flags);
+        std::memset(g_LongCounters, 0, sizeof g_LongCounters);
+        g_GameMode = kModeMessageAll;
+        g_ScriptRunnable = 1;
+        g_ClickWait = 0;
+        g_SkipActive = 0;
+        platform::headless::SetKeyDown(platform::Key::Ctrl, true);
+    }
+    void TearDown() override { platform::headless::SetKeyDown(platform::Key::Ctrl, false); }
+};
+
+TEST_F(CtrlSkipRun, EachFrameRunsToItsPageEnd) {
+    fixtures::LoadScriptText(kSysText, fixtures::IndexedText({"%SetFlag(1);%MoveAll(0);%SetFlag(2);%MoveAll(1);"
+                                                              "%SetFlag(3);%MoveAll(1);"}));
+    JumpToScript(0);
+    RunLogicFrame();
+    EXPECT_EQ(g_Flags[1], 1);
+    EXPECT_EQ(g_Flags[2], 0) << "the first page end stops the frame's run";
+    RunLogicFrame();
+    EXPECT_EQ(g_Flags[2], 1) << "a page that awaits no click goes on in the next frame";
+    EXPECT_EQ(g_Flags[3], 0);
+    EXPECT_EQ(g_ScriptRunnable, 0);
+    EXPECT_EQ(g_ClickWait, 1);
+}
+
+TEST_F(CtrlSkipRun, ALoopingScriptSpendsTheFrameBudgetAndGoesOnNextFrame) {
+    fixtures::LoadScriptText(kSysText, fixtures::IndexedText({"%AddLCount(0,1);%LoadScript(0);"}));
+    JumpToScript(0);
+    RunLogicFrame();
+    EXPECT_EQ(g_LongCounters[0], kSkipRunStatementLimit / 2);
+    RunLogicFrame();
+    EXPECT_EQ(g_LongCounters[0], kSkipRunStatementLimit);
 }
 
 } // namespace

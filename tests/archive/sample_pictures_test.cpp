@@ -36,7 +36,8 @@ TEST(SamplePictures, EveryArchiveOfTheSampleGameReads) {
     ASSERT_TRUE(ReadScreenImage(layer.data(), 0, 8));
     EXPECT_EQ(At(layer.data(), 800, 600, 400, 300), (Pixel{0, 0, 0})) << "background 8 is black";
     ASSERT_TRUE(ReadScreenImage(layer.data(), 0, 29)) << "the prompt artwork";
-    EXPECT_EQ(At(layer.data(), 800, 600, 400, 250), (Pixel{0x48, 0x30, 0x28}));
+    EXPECT_EQ(At(layer.data(), 800, 600, 400, 40), (Pixel{0x70, 0x44, 0x2c})) << "the panel";
+    EXPECT_EQ(At(layer.data(), 800, 600, 200, 170), (Pixel{0x6a, 0x2a, 0x2a})) << "the quit strip";
     ASSERT_TRUE(ReadScreenImage(layer.data(), 1, 0));
     EXPECT_EQ(At(layer.data(), 800, 600, 0, 10).r, 0) << "the horizontal ramp starts black";
     EXPECT_EQ(At(layer.data(), 800, 600, 799, 10).r, 255) << "and ends white";

@@ -67,11 +67,11 @@ TEST(OptionFlagFiles, TheSampleTakesTheSameBranchesRunAfterRunAndMarksItselfSeen
     const std::string build = std::string(ADVENGINE_BUILD_SAMPLE) + " " + ADVENGINE_SAMPLE_DIR + " " + game.path();
     ASSERT_EQ(std::system(build.c_str()), 0);
     const std::vector<std::string> args = {"--trace",  "--input", std::string(ADVENGINE_SAMPLE_DIR) + "/play.txt",
-                                           "--frames", "6000",    game.path()};
+                                           "--frames", "14000",    game.path()};
     const fixtures::RunResult first = RunHeadless(args);
     ASSERT_EQ(first.exitCode, 0);
     const std::string& trace = first.err;
-    ASSERT_TRUE(Has(trace, "sys Game_END 1")) << "the sample plays to its end";
+    ASSERT_TRUE(Has(trace, "sys Game_END 0")) << "the sample plays to its end";
     // Each test's branch: the line it takes is in the trace, the other is not.
     const struct {
         const char* test;

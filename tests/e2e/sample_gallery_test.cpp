@@ -23,7 +23,7 @@ TEST_F(SampleGallery, TheWheelStopsAtTheUnlockedCountAndStepsBack) {
     EXPECT_EQ(fixtures::StatementFrame(trace_, "adv", "", 0, afterSecond + 1), back) << "nothing between";
     EXPECT_GT(fixtures::StatementFrame(trace_, "adv", "View 2", 0, open), back)
         << "the third stop only after the back step";
-    EXPECT_GT(fixtures::StatementFrame(trace_, "sys", "Game_END 1", 0, back), back);
+    EXPECT_GT(fixtures::StatementFrame(trace_, "sys", "Game_END 0", 0, back), back);
 }
 
 } // namespace

@@ -21,17 +21,20 @@ struct Event {
 };
 
 // The play's clicks from the title menu's first right click on (the full log's right click comes before it) to the
-// saves scene.
+// end of the load list's block (the scenes after it have blocks of their own).
 std::vector<Event> MenuEvents() {
     std::ifstream in(fixtures::SampleGameTest::Play());
     std::vector<Event> events;
-    bool title = false, menus = false;
+    bool title = false, menus = false, loadList = false, loadListEvents = false;
     for (std::string line; std::getline(in, line);) {
         if (line.rfind("# Saving and loading", 0) == 0) break;
         title = title || line.rfind("# The title menu", 0) == 0;
+        loadList = loadList || line.rfind("# The load list", 0) == 0;
+        if (loadListEvents && line[0] == '#') break;
         std::istringstream words(line);
         Event e;
         if (!(words >> e.frame >> e.kind) || line[0] == '#') continue;
+        loadListEvents = loadListEvents || loadList;
         menus = menus || (title && e.kind == "rclick");
         if (menus && (e.kind == "rclick" || e.kind == "click")) events.push_back(e);
     }
@@ -73,7 +76,7 @@ TEST_F(SampleMenus, EachClickStartsItsItemsScriptAfterItsAnimation) {
     EXPECT_GT(FrameOf(trace_, "SetMode 4", leaveViewer), leaveViewer);
     EXPECT_EQ(FrameOf(trace_, "StopBGM 1", end), end + 1) << "END's fade covers at once, then its script runs";
     EXPECT_EQ(FrameOf(trace_, "CallScript 2 1", end), end + 3) << "the epilogue";
-    EXPECT_GT(FrameOf(trace_, "Game_END 1", end), end + 3);
+    EXPECT_GT(FrameOf(trace_, "Game_END 0", end), end + 3);
 }
 
 // Colours of sample/pictures.txt: the plates' letters, the logo, the badge's ring, the viewer's pictures at their

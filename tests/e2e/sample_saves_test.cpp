@@ -47,7 +47,7 @@ TEST_F(SampleSaves, TheSavesHoldTheirPagesAndTheLoadBringsTheSavedPageBack) {
     EXPECT_EQ(Lines(trace_, firstPage, scene), 2) << "shown, and shown again after the load";
     EXPECT_EQ(Lines(trace_, "SetFlag 9", scene), 2);
     EXPECT_EQ(Lines(trace_, "SetMessage 220 230 255", scene), 1) << "the last page once, after the load";
-    EXPECT_GT(fixtures::StatementFrame(trace_, "sys", "Game_END 1"), scene) << "the call returns after the load";
+    EXPECT_GT(fixtures::StatementFrame(trace_, "sys", "Game_END 0"), scene) << "the call returns after the load";
 
     // The slot and the quick save are made at the first page, the automatic save at the second.
     const SaveRecord slot = ReadSave(game_.File("data/save01.odn"), SaveFormat::Slot);

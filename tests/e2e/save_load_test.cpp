@@ -40,15 +40,16 @@ TEST(SaveAndLoad, AGameSavedQuitAndLoadedResumesAtItsPage) {
     game.Write("data01.odn", BuildIndexedArchive(std::vector<Bytes>(4), OffsetBase::FileStart));
     // The first click ends the wait after the script switch; the save screen opens at the third page.
     game.WriteText("save.txt", "100 click 400 300\n180 click 400 300\n260 command 40066\n262 move 50 105\n"
-                               "264 click 50 105\n266 rclick 50 105\n270 close\n");
+                               "264 click 50 105\n264 answer yes\n266 rclick 50 105\n270 close\n270 answer yes\n");
     auto first =
         RunHeadless({"--trace", "--time", "2024-03-05T09:07:04", "--input", game.File("save.txt"), game.path()});
     ASSERT_EQ(first.exitCode, 0) << first.err;
     ASSERT_TRUE(game.Exists("data/save00.odn")) << first.err;
     EXPECT_EQ(std::filesystem::file_size(game.File("data/save00.odn")), 159454u);
     // A new run, loaded at its second page, before flag 5 is set: the third page shows again and the flag holds.
-    game.WriteText("load.txt", "100 click 400 300\n180 command 40067\n182 move 50 105\n184 click 50 105\n"
-                               "340 click 400 300\n420 click 400 300\n");
+    game.WriteText("load.txt",
+                   "100 click 400 300\n180 command 40067\n182 move 50 105\n184 click 50 105\n184 answer yes\n"
+                   "340 click 400 300\n420 click 400 300\n");
     auto second = RunHeadless({"--trace", "--input", game.File("load.txt"), "--frames", "700", game.path()});
     ASSERT_EQ(second.exitCode, 0) << second.err;
     const std::vector<std::string> lines = Lines(second.err);

@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
+
 #include <fcntl.h>
 #include <sys/file.h>
 #include <unistd.h>
@@ -52,10 +54,13 @@ TEST(Startup, AWindowCloseQuitsThroughThePrompt) {
     std::string many;
     for (int i = 0; i < 50; ++i) many += "%Step(" + std::to_string(i) + ");";
     fixtures::WriteGame(game, {many}, {""});
-    game.WriteText("input.txt", "# close the window before frame 4\n4 close\n");
+    game.WriteText("input.txt", "# close the window before frame 4, and answer the prompt\n4 close\n4 answer yes\n");
     auto run = RunHeadless({"--trace", "--input", game.File("input.txt"), game.path()});
     EXPECT_EQ(run.exitCode, 0);
-    EXPECT_EQ(Lines(run.err).size(), 4u) << run.err;
+    const std::vector<std::string> lines = Lines(run.err);
+    ASSERT_EQ(lines.size(), 6u) << run.err;
+    EXPECT_EQ(lines[4], "3 prompt open 2") << "the close is handled after frame 3";
+    EXPECT_EQ(lines[5], "4 prompt yes 2") << "the answer is a click in the next frame";
 }
 
 TEST(Startup, MissingFilesEndTheStartWithTheirCodes) {
@@ -150,8 +155,8 @@ TEST(Startup, TheSampleOpeningShowsItsBackgrounds) {
     // Frame 108 sets the sea at once (its fifth band at the bottom); the game ends behind a black fade.
     // The clicks of the sample's own play; the frame limit makes a page that waits for ever a failure, not a hang.
     auto run =
-        RunHeadless({"--dump", "108:" + out.File("sea.png"), "--dump", "6000:" + out.File("late.png"), "--input",
-                     std::string(ADVENGINE_SAMPLE_DIR) + "/play.txt", "--frames", "6000", "--trace", out.path()});
+        RunHeadless({"--dump", "108:" + out.File("sea.png"), "--dump", "13000:" + out.File("late.png"), "--input",
+                     std::string(ADVENGINE_SAMPLE_DIR) + "/play.txt", "--frames", "14000", "--trace", out.path()});
     ASSERT_EQ(run.exitCode, 0);
     ASSERT_NE(run.err.find("108 sys SetBackGround 5 0"), std::string::npos) << run.err;
     fixtures::RgbImage sea = fixtures::ReadPng(out.File("sea.png"));
@@ -165,7 +170,7 @@ TEST(Startup, TheSampleOpeningShowsItsBackgrounds) {
     EXPECT_TRUE(near(sea.At(400, 500), {0x40, 0x98, 0xca}));
     EXPECT_TRUE(near(sea.At(400, 50), {0x2a, 0x6a, 0x9a}));
     fixtures::RgbImage late = fixtures::ReadPng(out.File("late.png"));
-    EXPECT_EQ(late.width, 0) << "the game ended long before frame 6000";
+    EXPECT_EQ(late.width, 0) << "the game ended long before frame 13000";
 }
 
 TEST(Startup, APageEndThatWaitsForAClickHoldsTheScript) {
@@ -182,9 +187,14 @@ TEST(Startup, TheSampleGameBuildsAndPlaysToItsEnd) {
     std::string command = std::string(ADVENGINE_BUILD_SAMPLE) + " " + ADVENGINE_SAMPLE_DIR + " " + out.path();
     ASSERT_EQ(std::system(command.c_str()), 0);
     auto run = RunHeadless(
-        {"--trace", "--input", std::string(ADVENGINE_SAMPLE_DIR) + "/play.txt", "--frames", "6000", out.path()});
+        {"--trace", "--input", std::string(ADVENGINE_SAMPLE_DIR) + "/play.txt", "--frames", "14000", out.path()});
     EXPECT_EQ(run.exitCode, 0);
-    EXPECT_NE(run.err.find("sys Game_END 1"), std::string::npos) << run.err;
+    EXPECT_NE(run.err.find("sys Game_END 0"), std::string::npos) << run.err;
+    EXPECT_NE(run.err.find("prompt yes 2"), std::string::npos) << "ended by the quit prompt's Yes";
+    EXPECT_NE(run.err.find("shell open \"readme.txt\""), std::string::npos);
+    EXPECT_TRUE(std::filesystem::exists(out.File("data/save00.odn"))) << "command 40017 answered Yes";
+    EXPECT_TRUE(std::filesystem::exists(out.File("data/System.odn")));
+    EXPECT_TRUE(std::filesystem::exists(out.File("data/Flag.odn")));
 }
 
 } // namespace

@@ -2,6 +2,7 @@
 // as the recipes in sample/sounds.txt put through the options' attenuations.
 #include "lib/sound_synth.h"
 #include "support/fixtures.h"
+#include "support/sound_levels.h"
 
 #include <gtest/gtest.h>
 
@@ -13,15 +14,14 @@
 
 namespace {
 
+using sound_levels::ExpectedRms;
+using sound_levels::Gain;
+using sound_levels::Part;
+using sound_levels::ReadAll;
+using sound_levels::Wav;
+
 constexpr double kRate = 44100.0;
 constexpr double kFrameMs = 33.0;
-
-std::string ReadAll(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    std::stringstream all;
-    all << in.rdbuf();
-    return all.str();
-}
 
 // The first frame at which the trace shows `name` with first argument a0.
 int32_t FrameOf(const std::string& trace, const std::string& name, int32_t a0) {
@@ -41,43 +41,6 @@ const SynthSound* Recipe(const std::vector<SoundRecipe>& recipes, const std::str
     return nullptr;
 }
 
-// Gain of an attenuation in hundredths of a decibel.
-double Gain(int32_t hundredths) { return std::pow(10.0, hundredths / 2000.0); }
-
-struct Wav {
-    std::vector<int16_t> stereo;
-    double Rms(size_t from, size_t to, int channel) const {
-        double sum = 0;
-        for (size_t i = from; i < to; ++i)
-            sum += double(stereo[i * 2 + size_t(channel)]) * stereo[i * 2 + size_t(channel)];
-        return std::sqrt(sum / double(to - from));
-    }
-    size_t Frames() const { return stereo.size() / 2; }
-};
-
-// The left channel's RMS the sounds given would make, each (recipe, start sample, gain, looping) summed.
-struct Part {
-    const SynthSound* sound;
-    size_t start;
-    double gain;
-    bool loops;
-};
-double ExpectedRms(const std::vector<Part>& parts, size_t from, size_t to) {
-    double sum = 0;
-    for (size_t i = from; i < to; ++i) {
-        double v = 0;
-        for (const Part& p : parts) {
-            if (i < p.start) continue;
-            size_t at = i - p.start;
-            if (p.loops) at %= p.sound->Frames();
-            if (at >= p.sound->Frames()) continue;
-            v += p.sound->samples[at * size_t(p.sound->channels)] * 32767.0 * p.gain;
-        }
-        sum += v * v;
-    }
-    return std::sqrt(sum / double(to - from));
-}
-
 size_t SampleOfFrame(int32_t frame) { return size_t(std::floor(frame * kFrameMs * kRate / 1000.0)); }
 
 TEST(SampleAudio, TheSampleGamesSoundsStartOnTheirFramesAtTheirLevels) {
@@ -89,9 +52,7 @@ TEST(SampleAudio, TheSampleGamesSoundsStartOnTheirFramesAtTheirLevels) {
     std::string bytes = ReadAll(game.File("out.wav"));
     ASSERT_GT(bytes.size(), 44u);
     ASSERT_EQ(bytes.compare(0, 4, "RIFF"), 0);
-    Wav wav;
-    wav.stereo.resize((bytes.size() - 44) / 2);
-    std::memcpy(wav.stereo.data(), bytes.data() + 44, wav.stereo.size() * 2);
+    const Wav wav = Wav::FromFile(bytes);
     EXPECT_NEAR(double(wav.Frames()), 760 * kFrameMs * kRate / 1000.0, kRate * 0.5) << "the whole run is there";
 
     std::vector<SoundRecipe> recipes;

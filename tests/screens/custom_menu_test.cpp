@@ -69,7 +69,7 @@ protected:
                                                         OffsetBase::FileStart));
         folder_.Write("data06.odn", BuildScreenScriptArchive({kMenu}));
         saved_ = g_MenuActions;
-        g_MenuActions = MenuActions{&Record};
+        g_MenuActions = MenuActions{&Record, nullptr};
         g_Commands.clear();
     }
     void TearDown() override {

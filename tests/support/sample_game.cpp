@@ -26,16 +26,21 @@ void SampleGameTest::SetUp() {
     ASSERT_EQ(std::system(build.c_str()), 0);
     for (const auto& entry : std::filesystem::directory_iterator(game_.File("data")))
         shipped_.insert(entry.path().filename().string());
+    // The play saves into slot 0 (command 40017): the shipped save is kept aside for the runs that follow.
+    std::filesystem::copy_file(game_.File("data/save00.odn"), game_.File("shipped-save00.odn"));
     const RunResult run = RunHeadless({"--trace", "--input", Play(), "--frames", kFrames, game_.path()});
     ASSERT_EQ(run.exitCode, 0);
     trace_ = run.err;
-    ASSERT_NE(trace_.find("sys Game_END 1"), std::string::npos) << "the sample plays to its end";
+    ASSERT_NE(trace_.find("sys Game_END 0"), std::string::npos) << "the sample plays to its end";
 }
 
 std::vector<RgbImage> SampleGameTest::Frames(const std::vector<int64_t>& frames) {
-    // Started afresh: what the first run wrote (options, flags, saves) goes; the save the game ships with stays.
+    // Started afresh: what the first run wrote (options, flags, saves) goes; the save the game ships with, which
+    // the play overwrites (command 40017 saves into slot 0), is put back.
     for (const auto& entry : std::filesystem::directory_iterator(game_.File("data")))
         if (shipped_.count(entry.path().filename().string()) == 0) std::filesystem::remove(entry.path());
+    std::filesystem::copy_file(game_.File("shipped-save00.odn"), game_.File("data/save00.odn"),
+                               std::filesystem::copy_options::overwrite_existing);
     std::vector<std::string> args = {"--input", Play(), "--frames", kFrames};
     for (size_t i = 0; i < frames.size(); ++i) {
         EXPECT_GE(frames[i], 0) << "frame " << i << " was not found in the trace";

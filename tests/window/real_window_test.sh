@@ -2,7 +2,8 @@
 # The sample game in a real window: advengine under Xvfb (a 16:9 screen, SDL's X11 video, SDL's dummy audio), driven
 # by real X input (xdotool: clicks that advance pages, Space that hides the message window), its window captured from
 # the X server (ImageMagick's import) and compared pixel for pixel with advengine-headless --dump of the same scene;
-# at the end the window gets the close request a window manager's close button sends, and the game quits.
+# at the end the window gets the close request a window manager's close button sends, and the game quits through
+# the quit prompt's Yes.
 #
 # Usage: real_window_test.sh ADVENGINE ADVENGINE_HEADLESS BUILD_SAMPLE_GAME SAMPLE_DIR
 # Exit status: 0 passed, 77 skipped (Xvfb is not installed), 1 failed.
@@ -223,6 +224,12 @@ click
 wait_for_scene caption 30 whole "$work/caption.png" # the caption's hold
 
 python3 "$here/close_window.py" "$window" || fail "the close request could not be sent"
+# The close asks the quit prompt; its Yes (centred at 295, 320) ends the game.
+sleep 1
+kill -0 "$game_pid" 2>/dev/null || fail "advengine ended at the close request without asking"
+xdotool mousemove --window "$window" 295 320
+sleep 0.3
+click
 for _ in $(seq 200); do
     kill -0 "$game_pid" 2>/dev/null || break
     sleep 0.05

@@ -170,11 +170,12 @@ bool ParseSoundRecipes(const std::string& text, std::vector<SoundRecipe>* recipe
             return (w.size() - from) % 2 == 0;
         };
         if (w[0] == "sound") {
-            if (w.size() != 5 || (w[3] != "mono" && w[3] != "stereo"))
-                return fail("sound ARCHIVE ENTRY mono|stereo SECONDS");
+            if (w.size() != 5 || (w[3] != "mono" && w[3] != "stereo" && w[3] != "raw"))
+                return fail("sound ARCHIVE ENTRY mono|stereo|raw SECONDS");
             SoundRecipe recipe;
             recipe.archive = w[1];
             recipe.entry = std::atoi(w[2].c_str());
+            recipe.raw = w[3] == "raw";
             if (recipe.entry < 0 || number(4) <= 0) return fail("bad entry or length");
             recipe.sound = MakeSilence(w[3] == "stereo" ? 2 : 1, number(4));
             recipes->push_back(std::move(recipe));

@@ -43,7 +43,8 @@ bool NoteFrequency(const std::string& name, double* hertz);
 std::vector<int16_t> ToPcm16(const SynthSound& sound);
 Bytes Pcm16Bytes(const std::vector<int16_t>& samples);
 
-// sounds.txt: "sound ARCHIVE ENTRY mono|stereo SECONDS", then indented parts:
+// sounds.txt: "sound ARCHIVE ENTRY mono|stereo|raw SECONDS" (raw: mono samples in a raw-PCM archive), then indented
+// parts:
 //   tone FROM LENGTH HZ AMP [pan P] [decay D] [attack A]
 //   chirp FROM LENGTH HZ0 HZ1 AMP [pan P] [decay D] [attack A]
 //   noise FROM LENGTH AMP [pan P] [decay D] [attack A]
@@ -53,6 +54,7 @@ Bytes Pcm16Bytes(const std::vector<int16_t>& samples);
 struct SoundRecipe {
     std::string archive; // as the game names it, e.g. data04.odn or snd\data03.odn
     int32_t entry = 0;
+    bool raw = false;
     SynthSound sound;
 };
 bool ParseSoundRecipes(const std::string& text, std::vector<SoundRecipe>* recipes, std::string* error);

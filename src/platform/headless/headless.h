@@ -1,5 +1,6 @@
 // The headless backend's own controls: its command line, its input script and the hooks tests use.
 #pragma once
+#include "platform/shell.h"
 #include "platform/window.h"
 
 #include <cstdint>
@@ -41,6 +42,7 @@ struct Options {
     std::string programFolder;                           // empty: the folder of this program
     std::vector<std::pair<uint32_t, std::string>> dumps; // after logic frame N: the presented frame to FILE
     std::string audioFile;                               // the mixed output as a WAV file at the end; empty: none
+    int32_t desktopWidth = 1920, desktopHeight = 1080;   // the desktop start-up reads
 };
 
 // Parses the command line; false with a message on a bad one.
@@ -84,6 +86,16 @@ struct WindowRecord {
     bool classRegistered = false;
 };
 const WindowRecord& MainWindowRecord();
+
+// The shell's requests: nothing starts; each is kept (and traced) with its target in UTF-8, a file from the game
+// folder as its path there.
+struct ShellRecord {
+    uint32_t frame;
+    ShellRequest request;
+    std::string target;
+    bool minimised; // the window when the request came
+};
+std::vector<ShellRecord> TakeShellRequests();
 
 // The presented frames and the device's hooks: headless_present.h.
 

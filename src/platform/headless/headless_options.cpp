@@ -154,6 +154,14 @@ bool ParseCommandLine(int argc, char** argv, Options* options, std::string* erro
             options->dumps.emplace_back(uint32_t(n), v.substr(colon + 1));
         } else if (arg == "--audio") {
             if (!value(&options->audioFile)) return false;
+        } else if (arg == "--desktop") {
+            int64_t height = 0;
+            const size_t x = value(&v) ? v.find('x') : std::string::npos;
+            if (x == std::string::npos || !ParseNumber(v.substr(0, x), &n) || !ParseNumber(v.substr(x + 1), &height) ||
+                n <= 0 || height <= 0 || n > 16384 || height > 16384)
+                return *error = "--desktop needs WxH", false;
+            options->desktopWidth = int32_t(n);
+            options->desktopHeight = int32_t(height);
         } else if (arg == "--instance-lock") {
             if (!value(&options->instanceLockFolder)) return false;
         } else if (arg == "--program-folder") {
@@ -190,6 +198,8 @@ bool Configure(const Options& options, std::string* error) {
     ResetBackend();
     State().options = options;
     State().programFolder = options.programFolder;
+    State().desktopWidth = options.desktopWidth;
+    State().desktopHeight = options.desktopHeight;
     SetEvents(std::move(events));
     return true;
 }

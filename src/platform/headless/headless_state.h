@@ -22,6 +22,7 @@ struct BackendState {
     uint32_t clickFrame = 0;
     std::deque<bool> answers;
     std::vector<BoxRecord> boxes;
+    std::vector<ShellRecord> shellRequests;
     WindowRecord window;
     bool otherInstance = false;
     std::string programFolder;

@@ -31,6 +31,7 @@ void ResetBackend() {
     state.buttonHeld = state.clickHeld = false;
     state.answers.clear();
     state.boxes.clear();
+    state.shellRequests.clear();
     state.window = WindowRecord{};
     state.otherInstance = false;
     state.programFolder.clear();
@@ -255,6 +256,15 @@ int32_t ShowMessageBoxNow(WindowHandle, const char* text, const char* caption, u
     if (type == kBoxYesNo) return yes ? kAnswerYes : kAnswerNo;
     if (type == kBoxOkCancel) return yes ? kAnswerOk : kAnswerCancel;
     return kAnswerOk;
+}
+
+bool TakePromptAnswer(bool* yes) {
+    std::lock_guard<std::mutex> hold(State().mutex);
+    std::deque<bool>& answers = State().answers;
+    if (answers.empty()) return false;
+    *yes = answers.front();
+    answers.pop_front();
+    return true;
 }
 
 std::string GetProgramFolder() {

@@ -128,6 +128,10 @@ File* OpenHost(const std::string& hostPath, const char* mode) {
 
 } // namespace
 
+namespace posix {
+bool ResolveEnginePath(const char* path, std::string* hostPath) { return ResolvePath(path, hostPath); }
+} // namespace posix
+
 File* OpenFileRead(const char* path) {
     std::string host;
     if (!ResolvePath(path, &host)) return nullptr;

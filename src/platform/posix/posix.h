@@ -16,6 +16,10 @@ std::string DefaultRuntimeFolder();
 
 std::string ExecutableFolder();
 
+// An engine path (relative, `\` or `/`, any case) as the host path from the current folder; false for an
+// absolute path or one with "..".
+bool ResolveEnginePath(const char* path, std::string* hostPath);
+
 // Forgets every cached folder listing (tests that change folders behind the engine's back).
 void ForgetFolderListings();
 

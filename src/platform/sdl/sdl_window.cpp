@@ -434,3 +434,8 @@ bool TraceEnabled() { return false; }
 void TraceLine(const char*) {}
 
 } // namespace platform
+
+namespace platform {
+// A real display has no queue of answers: the player clicks the prompt.
+bool TakePromptAnswer(bool*) { return false; }
+} // namespace platform

@@ -1,0 +1,3 @@
+#include "common/start_guard_table.h"
+
+StartGuardTable g_StartGuardTable;
