@@ -165,13 +165,27 @@ void ChooseArea(const CustomMenuArea& area) {
 
 } // namespace
 
+bool CustomMenuCanBeLeft() {
+    for (const CustomMenuArea& a : g_CustomMenuAreas)
+        if (a.enabled != 0 && ReachesFrame(a.x, a.y, a.width, a.height)) return true;
+    const CustomMenuButton& exit = g_CustomMenuButtons[kCustomMenuExit];
+    return exit.used != 0 && ReachesFrame(exit.place.x, exit.place.y, exit.place.width, exit.place.height);
+}
+
 bool LoadCustomMenuScriptText(const ScreenScript& script) {
     std::memset(g_MenuItems, 0, sizeof g_MenuItems);
     g_GameMode = kModeCustomMenu;
     if (g_BackgroundLayer == nullptr || g_FrameBuffer == nullptr) return false;
     RunScreenScript(script, kScreenScriptSlots, kCustomMenuCommands,
                     sizeof kCustomMenuCommands / sizeof kCustomMenuCommands[0]);
-    return true;
+    if (CustomMenuCanBeLeft()) return true;
+    // Nothing on it could ever be clicked: the opening ends here and the script goes on after its opener.
+    g_CstMenuMode.fadeState = 0;
+    g_Effects[10].kind = 0;
+    g_Effects[10].level = 0;
+    g_GameMode = kModeAfterReset;
+    g_ScriptRunnable = 1;
+    return false;
 }
 
 bool LoadCustomMenuScript(int32_t entry) {

@@ -32,10 +32,13 @@ extern int32_t g_CustomMenuHovered;
 extern int32_t g_CustomMenuSounds[2];
 
 // Keeps the entry in record 5, clears the menu items, enters mode 64 and runs CustomMenuScript entry `entry`.
-// False when the archive is missing.
+// False when the archive is missing, or when nothing on the menu leads out of it: then its opening ends at once
+// in mode 7 with the script gate open.
 bool LoadCustomMenuScript(int32_t entry);
 bool LoadCustomMenuScriptText(const ScreenScript& script);
 
+// True when an enabled area or the Exit button holds a point of the frame.
+bool CustomMenuCanBeLeft();
 bool ComposeCustomMenu();
 // Mode 64's hover and left click; neither acts while the opening fade runs.
 void CustomMenuMouseMove(int32_t x, int32_t y);

@@ -56,6 +56,9 @@ bool LoadProcessMenuScriptText(const ScreenScript& script);
 bool ProcessMenuMouseMove(int32_t x, int32_t y);
 // True when a process was hit, even when its action did nothing.
 bool ProcessMenuClick(int32_t x, int32_t y);
+// True when some process on the screen hands control back to the script (a script, page or open exit); a menu
+// without one would keep the script waiting for ever.
+bool ProcessMenuCanBeLeft();
 bool ComposeProcessMenu();
 // Mode 61 under the lock; mode 62 takes no input.
 void RegisterProcessMenuMouseMode();

@@ -113,6 +113,16 @@ bool ProcessMenuClick(int32_t x, int32_t y) {
     return true;
 }
 
+bool ProcessMenuCanBeLeft() {
+    for (int i = 0; i < kHotSpotLiveProcesses; ++i) {
+        const HotSpotProcess& p = g_HotSpotProcesses[i];
+        if (p.type != kHotSpotScript && p.type != kHotSpotPage && p.type != kHotSpotGatedExit) continue;
+        for (const HotSpotArea& a : p.areas)
+            if (a.used != 0 && ReachesFrame(a.x, a.y, a.width, a.height)) return true;
+    }
+    return false;
+}
+
 bool ComposeProcessMenu() {
     if (g_FrameBuffer == nullptr || g_BackgroundLayer == nullptr) return true;
     MmxCrossFade(g_FrameBuffer, g_BackgroundLayer, int32_t(kFrameBytes), g_Effects[1].level);
