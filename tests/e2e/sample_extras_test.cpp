@@ -17,7 +17,8 @@ using SampleExtras = fixtures::SampleGameTest;
 
 // Frames of sample/play.txt's extras block.
 constexpr int64_t kStripClick = 6565, kViewRightClick = 6610, kUncoverClick = 6680, kChartClick = 6710;
-constexpr int64_t kNodeClick = 6750, kLinkedRightClick = 6905, kExitClick = 7080, kSecretClick = 7515;
+constexpr int64_t kNodeClick = 6750, kLinkedRightClick = 6905, kTrackOneClick = 7040, kTrackTwoClick = 7055;
+constexpr int64_t kExitClick = 7080, kSecretClick = 7515;
 
 TEST_F(SampleExtras, EachScreenHandsControlBackToItsScript) {
     const int64_t hub = fixtures::StatementFrame(trace_, "adv", "SetCstMenuMode 30");
@@ -50,19 +51,26 @@ TEST_F(SampleExtras, EachScreenHandsControlBackToItsScript) {
     EXPECT_GT(fixtures::StatementFrame(trace_, "sys", "Game_END 0", 0, back), 0);
 }
 
-TEST_F(SampleExtras, TheChartViewOpensFromAPageAndReturnsToIt) {
-    // Before the chart button, in the view, and back on the page.
-    const std::vector<fixtures::RgbImage> frames = Frames({kStripClick - 5, kViewRightClick - 2, kViewRightClick + 25});
-    ASSERT_EQ(frames.size(), 3u);
+TEST_F(SampleExtras, TheChartViewReturnsToItsPageAndTheMusicRoomLightsTheChosenTrack) {
+    // Before the chart button, in the view, back on the page; the music room after track one's click and after
+    // track two's, with the pointer then on the scene process.
+    const std::vector<fixtures::RgbImage> frames =
+        Frames({kStripClick - 5, kViewRightClick - 2, kViewRightClick + 25, kTrackOneClick + 5, kTrackTwoClick + 15});
+    ASSERT_EQ(frames.size(), 5u);
     const auto near = [](std::array<uint8_t, 3> a, std::array<uint8_t, 3> b) {
         for (int c = 0; c < 3; ++c)
             if (std::abs(int(a[c]) - int(b[c])) > 2) return false;
         return true;
     };
-    // Node 2 (behind the unlocked scene) at (656, 120) and the room's wall beside it.
+    // Node 2 (behind the unlocked scene) at (656, 120), over the room's window.
     EXPECT_FALSE(near(frames[1].At(656, 120), frames[0].At(656, 120))) << "the chart's node covers the room";
     EXPECT_TRUE(near(frames[2].At(656, 120), frames[0].At(656, 120))) << "the room again";
     EXPECT_TRUE(near(frames[2].At(400, 500), frames[0].At(400, 500))) << "the page's window again";
+    // The chosen track's row is lit; after the switch the light has moved to the second row.
+    EXPECT_FALSE(near(frames[3].At(200, 144), frames[4].At(200, 144)));
+    EXPECT_FALSE(near(frames[4].At(200, 224), frames[3].At(200, 224)));
+    // The scene process's roll beside it, read from its free part while it is hovered.
+    EXPECT_FALSE(near(frames[4].At(520, 300), frames[3].At(520, 300)));
 }
 
 } // namespace
