@@ -1,5 +1,5 @@
-// The adventure compositor on a busy scene, the title-type menu's save list and a menu of 48 sliding objects, and
-// the full message log with four panels, each beside memcpy of the bytes its composition reads.
+// The adventure compositor on a busy scene, the title-type menu's save list and a menu of 48 sliding objects, the
+// full message log with four panels and the fullest flowchart, each beside memcpy of the bytes its composition reads.
 #include "archive/system_files.h"
 #include "common/state.h"
 #include "common/state_lock.h"
@@ -8,6 +8,7 @@
 #include "scene/adv_compositor.h"
 #include "scene/effects.h"
 #include "scene/menu_state.h"
+#include "screens/flowchart.h"
 #include "screens/full_log.h"
 #include "screens/window_buttons.h"
 
@@ -149,6 +150,30 @@ void SetUpFullLog() {
 
 bool ComposeFullLog() { return ComposeFullLogScreen(); }
 
+// The fullest chart: 200 routes of 64 x 16 and 128 nodes of 48 x 32 (both with their masks, over 17 and 33 rows),
+// the marker and highlight on a node, an 80 x 60 thumbnail, three digits and the chart fade.
+constexpr size_t kRouteBytes = 64 * 17 * 3 * 2, kNodeBytes = 48 * 33 * 3 * 2;
+size_t FullChartBytes() {
+    return kFrameBytes * 3 + 200 * kRouteBytes + 130 * kNodeBytes + 80 * 60 * 3 * 2 + 3 * 16 * 21 * 3 * 2;
+}
+
+void SetUpFullChart() {
+    g_GameMode = kModeChart;
+    uint32_t seed = 70;
+    for (uint8_t* layer : {g_CharacterImage0, g_CharacterMask0, g_CharacterImage1, g_CharacterMask1, g_MenuPartsMask})
+        Fill(layer, kFrameBytes, seed++);
+    for (int i = 0; i < 200; ++i)
+        g_ChartRoutes[i] = ChartRecord{(i % 10) * 72, (i / 10) * 28, 64, 16, 0, 200, 0, 0, 0, 0, 2};
+    for (int i = 0; i < kChartNodeCount; ++i)
+        g_ChartObjects[i] = ChartRecord{(i % 16) * 50, (i / 16) * 70, 48, 32, 8, 16, 80, 60, 0, 0, 1};
+    g_ChartMarker = ChartRecord{0, 0, 48, 32, 0, 100, 0, 0, 0, 0, 1};
+    SetPlace(g_Effects[7], 50, 0, 64, 0, 48, 32);
+    g_Effects[7].kind = kKindShown;
+    g_ChartThumbnail = ChartRecord{640, 340, 80, 60, 8, 16, 0, 0, 0, 0, 1};
+    g_ChartValue = ChartValue{ChartRecord{400, 560, 16, 20, 0, 300, 0, 0, 0, 0, 1}, 123, 123};
+    g_Effects[10] = EffectRecord{0, 0, 0, 0, 0, 0, 100, 0, kKindFadeIn, 0};
+}
+
 struct Scene {
     const char* step;
     const char* baseline;
@@ -172,6 +197,10 @@ const Scene kScenes[] = {
     {"BM_ComposeFullLog", "BM_MemcpyFullLog", SetUpFullLog, FullLogBytes,
      "Full log (saved scene, frame picture, four three-line panels with shadow, names and voice buttons)", "1000",
      ComposeFullLog, "ComposeFullLogScreen"},
+    {"BM_ComposeFullChart", "BM_MemcpyFullChart", SetUpFullChart, FullChartBytes,
+     "Fullest chart (200 routes, 128 nodes, marker, highlight, thumbnail, three digits, the chart fade); goal: no "
+     "slower than the busy scene",
+     "3000", ComposeChartScreen, "ComposeChartScreen"},
 };
 
 void ComposeScene(benchmark::State& state, const Scene* scene) {

@@ -1,6 +1,8 @@
-// Fuzz target: a script text from any bytes, read by every statement reader and walked by the cursor movers; its
-// picture-part and animation statements run on their fuzzed arguments, each followed by a composed frame.
+// Fuzz target: a script text from any bytes, read by every statement reader and walked by the cursor movers (the
+// View scan and steps among them); its picture-part and animation statements run on their fuzzed arguments, each
+// followed by a composed frame.
 #include "commands/command_table.h"
+#include "commands/view_viewer.h"
 #include "common/effect_records.h"
 #include "common/state.h"
 #include "common/state_lock.h"
@@ -92,11 +94,25 @@ void RequireUnmoved(const ScriptCursor& before, const char* what) {
     Require(g_ScriptCursor.text == before.text && g_ScriptCursor.offset == before.offset, what);
 }
 
+// The View scan leaves the cursor; a back step may only move it to a stop the scan recorded.
+void ScanAndStepTheViewer(Operands& ops) {
+    const ScriptCursor before = g_ScriptCursor;
+    ParseViewModeScript(0);
+    RequireUnmoved(before, "the View scan moved the cursor");
+    SetViewModeIndex(ops.Small());
+    g_ClickWait = 1;
+    g_ActiveEffect = 0;
+    for (int i = 0; i < (ops.Byte() & 3); ++i) ViewModeStepForward();
+    ViewModeStepBack();
+    ResetViewMode();
+    g_ClickWait = 0;
+}
+
 void MoveTheCursor(Operands& ops) {
     SelectScriptText(ops.Byte() & 1);
     for (int step = 0; step < 8; ++step) {
         const ScriptCursor before = g_ScriptCursor;
-        switch (ops.Byte() % 6) {
+        switch (ops.Byte() % 7) {
         case 0:
             if (!JumpToScript(ops.Count())) RequireUnmoved(before, "a refused JumpToScript moved the cursor");
             break;
@@ -112,6 +128,7 @@ void MoveTheCursor(Operands& ops) {
         case 3: FindCheckpoint(ops.Small()); break;
         case 4: FastForwardToEndSkip(); break;
         case 5: SelectScriptText(ops.Byte() & 1); break;
+        case 6: ScanAndStepTheViewer(ops); break;
         }
         CheckCursor();
     }

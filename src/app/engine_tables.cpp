@@ -31,6 +31,9 @@ void FillEngineTables() {
     RegisterMenuMouseModes();
     RegisterFullLogMouseMode();
     RegisterSaveMenuMouseModes();
+    RegisterChartMouseModes();
+    RegisterCustomMenuMouseMode();
+    RegisterProcessMenuMouseMode();
     RegisterPromptMouseMode();
     RegisterChoiceMouseModes();
     RegisterOptionMouseMode();

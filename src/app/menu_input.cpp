@@ -289,15 +289,7 @@ bool Unlocked(const MenuItemRecord& item) {
     return (item.kind & kItemPage) != 0 && GetUnlockFlag(item.conditionIndex, item.conditionValue) == 1;
 }
 
-void StartCoverEffect(int32_t kind) {
-    EffectRecord& fade = g_Effects[10];
-    fade.kind = kind;
-    fade.rate = kMenuFadeRate;
-    StartEffectClock();
-    g_ActiveEffect = 10;
-    g_ClickWait = 0;
-    g_ScriptRunnable = 0;
-}
+void StartCoverEffect(int32_t kind) { ::StartCoverEffect(kind, kMenuFadeRate); }
 
 // The right-click script behind a cover that clears the screen; the first word of the incoming layer goes black.
 void LeaveByRightClickScript() {

@@ -171,15 +171,7 @@ int32_t Cmd_CheckFlag(CommandArguments& args) {
     return Branch(any, kCommandContinue);
 }
 
-int32_t Cmd_GetOmake(CommandArguments& args) {
-    const int32_t row = args.a[0];
-    bool holds = true;
-    if (args.a[1] == 0)
-        holds = GetUnlockFlag(row, 0) == 1;
-    else
-        for (int i = 1; i < kArgIntSlots && args.a[i] > 0; ++i) holds = holds && GetUnlockFlag(row, args.a[i]) == 1;
-    return Branch(holds, kCommandContinue);
-}
+int32_t Cmd_GetOmake(CommandArguments& args) { return Branch(OmakeTestHolds(args), kCommandContinue); }
 
 int32_t Cmd_GetCount(CommandArguments& args) { return Branch(GetCounter(args.a[0]) >= args.a[1], kCommandContinue); }
 

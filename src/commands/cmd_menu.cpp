@@ -159,9 +159,10 @@ int32_t Cmd_SetModeEx(CommandArguments& args) {
     if (kind != 0 && kind != 1) return kCommandContinue;
     StateLockGuard hold;
     if (entry != 0) LoadProcessMenuScript(entry);
-    // The display form lets the script run on while it shows.
-    g_GameMode = kind == 0 ? kModeProcessMenu : kModeProcessDisplay;
-    if (kind == 0) g_ScriptRunnable = 0;
+    // The display form lets the script run on while it shows; so does a menu no click could ever leave.
+    const bool waits = kind == 0 && ProcessMenuCanBeLeft();
+    g_GameMode = waits ? kModeProcessMenu : kModeProcessDisplay;
+    if (waits) g_ScriptRunnable = 0;
     return kCommandContinue;
 }
 

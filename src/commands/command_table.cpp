@@ -14,6 +14,7 @@
 #include "commands/cmd_sound.h"
 #include "commands/cmd_system.h"
 #include "commands/cmd_window.h"
+#include "commands/view_viewer.h"
 #include "commands/name_lookup.h"
 
 #include <algorithm>
@@ -247,8 +248,8 @@ constexpr AdvCommand kAdvCommandSet[] = {
     {"OpenSaveMenu", Cmd_OpenSaveMenu},
     {"AutoSave", Cmd_AutoSave},
     // View viewer
-    {"ViewMode", CommandNotYetBuilt},
-    {"View", CommandNotYetBuilt},
+    {"ViewMode", Cmd_ViewMode},
+    {"View", Cmd_View},
 };
 constexpr size_t kAdvCommandCount = sizeof kAdvCommandSet / sizeof kAdvCommandSet[0];
 static_assert(kAdvCommandCount == 211);

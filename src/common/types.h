@@ -13,6 +13,12 @@ constexpr size_t kLayerBytes = kFrameBytes + 8;
 // Record arithmetic is done in 64 bits; a result that leaves the 32-bit field stops at its end.
 constexpr int32_t Saturate32(int64_t value) { return int32_t(std::clamp<int64_t>(value, INT32_MIN, INT32_MAX)); }
 
+// Whether a click rectangle (both edges inside) holds any point of the frame: a menu made only of ones that do
+// not could never be left.
+constexpr bool ReachesFrame(int64_t x, int64_t y, int64_t width, int64_t height) {
+    return width >= 0 && height >= 0 && x < kFrameWidth && y < kFrameHeight && x + width >= 0 && y + height >= 0;
+}
+
 // One timed-change record; the first six fields change role by record.
 struct EffectRecord {
     int32_t x;

@@ -49,6 +49,16 @@ int32_t ActiveEffectProgress(int32_t rate) { return EffectProgress(platform::Tim
 
 void StartEffectClock() { g_EffectStartTime = platform::TimeGetTime(); }
 
+void StartCoverEffect(int32_t kind, int32_t rate) {
+    EffectRecord& fade = g_Effects[10];
+    fade.kind = kind;
+    fade.rate = rate;
+    StartEffectClock();
+    g_ActiveEffect = 10;
+    g_ClickWait = 0;
+    g_ScriptRunnable = 0;
+}
+
 // The clock starts at 0x10000000, so a start of 0 is always more than three days back.
 void EndEffectAtNextStep() { g_EffectStartTime = 0; }
 

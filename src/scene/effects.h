@@ -41,6 +41,9 @@ int32_t EffectProgress(uint32_t elapsedMs, int32_t rate);
 int32_t ActiveEffectProgress(int32_t rate);
 // The running effect's clock starts now.
 void StartEffectClock();
+// Record 10 covers the screen with `kind` at `rate` from now as the running effect; the page wait ends and the
+// script gate closes.
+void StartCoverEffect(int32_t kind, int32_t rate);
 // The next step sees the effect as long over: a start time of 0, long ago on our clock.
 void EndEffectAtNextStep();
 

@@ -109,8 +109,9 @@ int32_t LoadFromSlot(EffectRecord& fade) {
         cover.kind = kKindFadeOut;
         g_Effects[8].kind = 0;
         g_Effects[6].kind = 0;
-        HandOff(g_EffectHandOffs.loadCustomMenuScript, g_WindowPictureRecord.param);
+        // Set first: a menu that could never be left ends its own opening.
         g_CstMenuMode.fadeState = 4;
+        HandOff(g_EffectHandOffs.loadCustomMenuScript, g_WindowPictureRecord.param);
         ClearBytes(g_IncomingLayer, kFrameBytes);
         return 2;
     }

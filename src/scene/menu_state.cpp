@@ -11,6 +11,7 @@ int32_t g_PrevGameMode;
 int32_t g_TargetScript;
 int32_t g_PendingLoadSlot;
 int32_t g_PromptPrevMode;
+int32_t g_ChartReturnMode;
 CstMenuMode g_CstMenuMode;
 uint8_t g_FullLogScreenReady;
 uint8_t g_SkipDisabled;

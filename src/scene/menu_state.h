@@ -74,8 +74,10 @@ extern int32_t g_PrevGameMode;
 extern int32_t g_TargetScript;
 // The slot a load waits on (and the other uses the Parts give it).
 extern int32_t g_PendingLoadSlot;
-// The mode the prompt (and the chart view) returns to.
+// The mode the prompt returns to.
 extern int32_t g_PromptPrevMode;
+// The mode the chart view returns to: its own, as the prompt's No from the view clears the prompt's.
+extern int32_t g_ChartReturnMode;
 
 // The custom menu to open and its opening state (2 covering, 4 uncovering, 0 done).
 struct CstMenuMode {

@@ -201,7 +201,7 @@ void StepChartFade() {
         if (p <= 255) return;
         fade.level = 0;
         fade.kind = 0;
-        g_GameMode = g_PromptPrevMode;
+        g_GameMode = g_ChartReturnMode;
         RereadScenePictures();
     }
 }
@@ -280,8 +280,10 @@ void StepCustomMenuFade() {
             fade.level = p;
             return;
         }
-        HandOff(g_EffectHandOffs.loadCustomMenuScript, g_CstMenuMode.menu);
         g_CstMenuMode.fadeState = kCustomMenuUncovering;
+        HandOff(g_EffectHandOffs.loadCustomMenuScript, g_CstMenuMode.menu);
+        // A menu that could never be left has ended its own opening.
+        if (g_CstMenuMode.fadeState != kCustomMenuUncovering) return;
         StartEffectClock();
         if (g_EffectsOff != 0 || platform::IsCtrlDown()) OpenCustomMenu(true);
         return;

@@ -125,6 +125,8 @@ void OpenChart(int32_t mode, int32_t rate) {
     StateLockGuard hold;
     ComposeFrameIntoBackground();
     g_PromptPrevMode = mode;
+    // The chart view returns here even when a prompt meanwhile zeroes its previous mode.
+    g_ChartReturnMode = mode;
     g_GameMode = kModeChartFade;
     EffectRecord& fade = g_Effects[10];
     fade.kind = kKindFadeIn;

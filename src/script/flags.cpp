@@ -14,6 +14,12 @@ void SetFlagValue(int32_t index, uint8_t value) {
     if (index >= 0 && index < kFlagCount) g_Flags[index] = value;
 }
 
+bool FlagOrUnlockSet(uint32_t kind, uint32_t index) {
+    const int32_t at = index > uint32_t(INT32_MAX) ? -1 : int32_t(index);
+    if (kind == 0) return GetFlag(at) != 0;
+    return kind <= uint32_t(kUnlockRows) && GetUnlockFlag(int32_t(kind) - 1, at) != 0;
+}
+
 uint8_t GetCounter(int32_t index) { return index >= 0 && index < kFlagCount ? g_Counters[index] : 0; }
 
 void SetCounter(int32_t index, uint8_t value) {

@@ -27,5 +27,9 @@ void SetUnlockFlag(int32_t row, int32_t column, uint8_t value);
 uint8_t GetReadFlag(int32_t scene, int32_t message);
 void SetReadFlag(int32_t scene, int32_t message, uint8_t value);
 
+// The screens' condition kinds: 0 a flag, 1 to 3 unlock rows 0 to 2, at `index`; another kind, or an index out of
+// range, is unset.
+bool FlagOrUnlockSet(uint32_t kind, uint32_t index);
+
 // The current message (g_SceneNumber, g_MessageIndex) has been read.
 bool IsCurrentMessageRead();

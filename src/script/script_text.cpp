@@ -49,19 +49,7 @@ bool LoadOneScriptText(const char* path, ScriptText* text) {
     return true;
 }
 
-// Moves the cursor just past the n-th byte `ch` from the cursor on, within its text; false leaves it.
-bool SkipPast(uint8_t ch, int32_t n) {
-    if (n <= 0) return true;
-    const std::vector<uint8_t>& bytes = ScriptTextOf(g_ScriptCursor.text).bytes;
-    uint32_t at = g_ScriptCursor.offset;
-    for (int32_t found = 0; found < n; ++found) {
-        while (at < bytes.size() && bytes[at] != ch) ++at;
-        if (at >= bytes.size()) return false;
-        ++at;
-    }
-    g_ScriptCursor.offset = at;
-    return true;
-}
+bool SkipPast(uint8_t ch, int32_t n) { return SkipCursorPast(g_ScriptCursor, ch, n); }
 
 } // namespace
 
@@ -73,6 +61,31 @@ void RestoreVoiceFromScript() {
     record.voiceNumber = args.a[0];
     record.voiceCharacter = args.a[1];
     record.voiceArgument = args.a[2];
+}
+
+bool SkipCursorPast(ScriptCursor& cursor, uint8_t ch, int32_t n) {
+    if (n <= 0) return true;
+    const std::vector<uint8_t>& bytes = ScriptTextOf(cursor.text).bytes;
+    uint32_t at = cursor.offset;
+    for (int32_t found = 0; found < n; ++found) {
+        while (at < bytes.size() && bytes[at] != ch) ++at;
+        if (at >= bytes.size()) return false;
+        ++at;
+    }
+    cursor.offset = at;
+    return true;
+}
+
+bool OmakeTestHolds(const CommandArguments& args, int32_t* set) {
+    const int32_t row = args.a[0];
+    if (args.a[1] == 0) return GetUnlockFlag(row, 0) == 1;
+    bool holds = true;
+    for (int i = 1; i < kArgIntSlots && args.a[i] > 0; ++i) {
+        const bool on = GetUnlockFlag(row, args.a[i]) == 1;
+        if (on && set != nullptr) ++*set;
+        holds = holds && on;
+    }
+    return holds;
 }
 
 bool FlagTestHolds(const CommandArguments& args, int first) {

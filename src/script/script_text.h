@@ -69,6 +69,11 @@ bool FastForwardToEndSkip();
 // The flag-list test of GetFlag (and GetMultiFlag from a2): holds when every slot from `first` up to the first
 // one <= 0 names a flag that is 1, so an empty list holds.
 bool FlagTestHolds(const CommandArguments& args, int first = 0);
+// The unlock test of GetOmake: a1 = 0 tests column 0 of row a0; otherwise every column from a1 up to the first slot
+// <= 0 must be 1. `set` (when given) gains the columns found set.
+bool OmakeTestHolds(const CommandArguments& args, int32_t* set = nullptr);
+// Moves `at` just past the n-th byte `ch` from it on, within its text; false leaves it.
+bool SkipCursorPast(ScriptCursor& at, uint8_t ch, int32_t n);
 // A restored game's voice: the arguments of the last SetCVEx before the cursor into history record 1 (voice number,
 // character, argument); nothing when there is none.
 void RestoreVoiceFromScript();

@@ -11,6 +11,7 @@
 #include "scene/effects.h"
 #include "scene/menu_state.h"
 #include "scene/window_state.h"
+#include "screens/choice_window.h"
 #include "screens/menu_actions.h"
 #include "script/script_text.h"
 #include "script/statement.h"
@@ -174,6 +175,30 @@ TEST_F(ChoiceInput, WindowButtonsComeFirstExceptFromTheOtherModes) {
     WindowButtonsOverAnswers();
     HandleLeftClick(710, 105);
     EXPECT_EQ(g_MenuCommands, std::vector<uint32_t>{40062});
+}
+
+// The chart button over the choices and the choice window: the chart view comes back to the mode it left, also
+// after a prompt in the view has zeroed the prompt's own return mode.
+TEST_F(ChoiceInput, TheChartButtonKeepsTheModeTheChartViewReturnsTo) {
+    struct Case {
+        int32_t mode;
+        bool window;
+        int32_t back;
+    } cases[] = {{10, false, 10}, {34, false, 34}, {kModeSelectWindow, true, kModeSelectWindow}};
+    for (const Case& c : cases) {
+        SetUp();
+        g_GameMode = c.mode;
+        g_ChartReturnMode = 0;
+        g_WindowLayout[13].enabled = 1;
+        g_Effects[18] = EffectRecord{700, 100, 0, 0, 40, 20, 0, 0, 1, 0};
+        if (c.window)
+            SelectClick(710, 105);
+        else
+            HandleLeftClick(710, 105);
+        EXPECT_EQ(g_GameMode, kModeChartFade) << c.mode;
+        EXPECT_EQ(g_PromptPrevMode, c.back) << c.mode;
+        EXPECT_EQ(g_ChartReturnMode, c.back) << c.mode;
+    }
 }
 
 TEST_F(ChoiceInput, StyleTwoButtonsSlideOutBeforeTheirBranch) {

@@ -879,7 +879,7 @@ TEST_F(FrameTest, TheChartViewFadesInAndBackToTheGame) {
 
     // Back to the game: the scene's background is read again.
     g_GameMode = 58;
-    g_PromptPrevMode = 1;
+    g_ChartReturnMode = 1;
     g_Effects[1].param = 2;
     g_Effects[10] = EffectRecord{0, 0, 0, 0, 0, 0, 0, 0, 0x20, 9500};
     StartEffectClock();

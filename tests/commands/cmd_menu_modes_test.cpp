@@ -10,6 +10,7 @@
 #include "render/layers.h"
 #include "scene/menu_state.h"
 #include "scene/window_state.h"
+#include "screens/hotspot_menu.h"
 #include "screens/option_screen.h"
 #include "screens/menu_actions.h"
 #include "screens/prompt.h"
@@ -55,7 +56,11 @@ TEST_F(MenuModeCommands, SetModeExOpensTheHotSpotMenuInItsTwoForms) {
     } cases[] = {{0, kModeProcessMenu, 0}, {1, kModeProcessDisplay, 1}, {2, kModeMessage, 1}, {-1, kModeMessage, 1}};
     for (const Case& c : cases) {
         SetUp();
-        EXPECT_EQ(RunCommand("SetModeEx", {c.kind, 3}), 1) << c.kind;
+        // Entry 0 loads nothing: the menu on the screen is one script process a click can leave.
+        std::memset(g_HotSpotProcesses, 0, sizeof g_HotSpotProcesses);
+        g_HotSpotProcesses[0].type = kHotSpotScript;
+        g_HotSpotProcesses[0].areas[0] = HotSpotArea{1, 100, 100, 40, 30};
+        EXPECT_EQ(RunCommand("SetModeEx", {c.kind, 0}), 1) << c.kind;
         EXPECT_EQ(g_GameMode, c.mode) << c.kind;
         EXPECT_EQ(g_ScriptRunnable, c.gate) << c.kind;
     }
