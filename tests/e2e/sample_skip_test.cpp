@@ -20,7 +20,7 @@ struct Page {
 const Page kPages[] = {
     {"SetBackGround 1 2", "255 255 255 0 0 0 0 0 0 0 \"ユキ「この道、前にも通ったよね。」\""},
     {"SetNameWindow 2", "255 255 255 0 0 0 0 0 0 0 \"ハル「うん。読んだところは、飛ばしていこう。」\""},
-    {"EraseNameWindow", "220 230 255 0 0 0 0 0 0 0 \"景色が、次々と流れていった。\""},
+    {"EraseNameWindow", "230 240 255 0 0 0 0 0 0 0 \"景色が、次々と流れていった。\""},
 };
 constexpr const char* kButtons = "SetSelectEx 0";
 constexpr int32_t kOwnClocksX = 600, kWindowTop = 430;
