@@ -2,6 +2,7 @@
 
 #include "commands/cmd_background.h"
 #include "commands/cmd_character.h"
+#include "commands/cmd_choice.h"
 #include "commands/cmd_flags.h"
 #include "commands/cmd_flow.h"
 #include "commands/cmd_menu.h"
@@ -88,15 +89,15 @@ constexpr SkipCommand kSkipCommandSet[] = {
     {"SetTelopMode", Normal<Cmd_SetTelopMode>, kGoesOn},
     {"SetTelopMessage", Skip_SetTelopMessage, kGoesOn},
     {"EraseTelopMode", Skip_EraseTelopMode, kStops},
-    // choices
-    {"SetSelect", SkipSetSelect, kStops},
-    {"SetSelect++", SkipSetSelectPlusPlus, kStops},
-    {"SetSelectEx", SkipSetSelectEx, kStops},
-    {"SetSelectExM", SkipSetSelectExM, kStops},
-    {"SetSelectCst", SkipSetSelectCst, kStops},
-    {"SetSelectSingle", SkipSetSelectSingle, kStops},
-    {"SetSelectEx+", SkipSetSelectExPlus, kStops},
-    {"SetSelectTM", SkipSetSelectTM, kStops},
+    // choices: set up for the player as in normal play (entrances and their sounds included); the run ends
+    {"SetSelect", Normal<Cmd_SetSelect>, kStops},
+    {"SetSelect++", Normal<Cmd_SetSelectPlusPlus>, kStops},
+    {"SetSelectEx", Normal<Cmd_SetSelectEx>, kStops},
+    {"SetSelectExM", Normal<Cmd_SetSelectExM>, kStops},
+    {"SetSelectCst", Normal<Cmd_SetSelectCst>, kStops},
+    {"SetSelectSingle", Normal<Cmd_SetSelectSingle>, kStops},
+    {"SetSelectEx+", Normal<Cmd_SetSelectExPlus>, kStops},
+    {"SetSelectTM", Normal<Cmd_SetSelectTM>, kStops},
     // sound: voices and effects are only recorded
     {"SetBGM", Skip_SetBGM, kGoesOn},
     {"StopBGM", Skip_StopBGM, kGoesOn},
@@ -197,13 +198,3 @@ int32_t ExecuteSkipCommand() {
     const int32_t result = command->handler(args);
     return command->stops ? kSkipStop : result;
 }
-
-// Choice set-ups under skip: stubs until the choices are merged (the run stops at the choice).
-int32_t SkipSetSelect(CommandArguments&) { return kSkipStop; }
-int32_t SkipSetSelectEx(CommandArguments&) { return kSkipStop; }
-int32_t SkipSetSelectExM(CommandArguments&) { return kSkipStop; }
-int32_t SkipSetSelectSingle(CommandArguments&) { return kSkipStop; }
-int32_t SkipSetSelectExPlus(CommandArguments&) { return kSkipStop; }
-int32_t SkipSetSelectTM(CommandArguments&) { return kSkipStop; }
-int32_t SkipSetSelectCst(CommandArguments&) { return kSkipStop; }
-int32_t SkipSetSelectPlusPlus(CommandArguments&) { return kSkipStop; }

@@ -23,14 +23,3 @@ int32_t ExecuteSkipCommand();
 // The skip command set, sorted by name.
 size_t GetSkipCommandSet(const SkipCommand** commands);
 const SkipCommand* FindSkipCommand(const char* name);
-
-// The choice set-ups under skip, one per choice row. Stubs until the choices are merged: each must set its
-// choice up as the normal command does, with the skip details, and return kSkipStop.
-int32_t SkipSetSelect(CommandArguments& args);
-int32_t SkipSetSelectEx(CommandArguments& args);
-int32_t SkipSetSelectExM(CommandArguments& args);
-int32_t SkipSetSelectSingle(CommandArguments& args);
-int32_t SkipSetSelectExPlus(CommandArguments& args);
-int32_t SkipSetSelectTM(CommandArguments& args);
-int32_t SkipSetSelectCst(CommandArguments& args);
-int32_t SkipSetSelectPlusPlus(CommandArguments& args);

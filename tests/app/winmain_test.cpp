@@ -1,6 +1,7 @@
-// The logic frame: its pacing on the virtual clock and the Ctrl-skip rule.
+// The logic frame: its pacing on the virtual clock, the Ctrl-skip rule and the skip runs it makes.
 #include "app/winmain.h"
 #include "commands/interpreter.h"
+#include "common/effect_records.h"
 #include "common/state.h"
 #include "platform/clock.h"
 #include "platform/headless/headless.h"
@@ -11,6 +12,7 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <string>
 
 namespace {
 
@@ -101,6 +103,41 @@ TEST_F(CtrlSkipRun, ALoopingScriptSpendsTheFrameBudgetAndGoesOnNextFrame) {
     EXPECT_EQ(g_LongCounters[0], kSkipRunStatementLimit / 2);
     RunLogicFrame();
     EXPECT_EQ(g_LongCounters[0], kSkipRunStatementLimit);
+}
+
+TEST_F(CtrlSkipRun, PagesSkipUpToAChoiceThatWaitsForThePlayer) {
+    fixtures::LoadScriptText(kSysText,
+                             fixtures::IndexedText({"%SetFlag(1);%MoveAll(1);%SetFlag(2);"
+                                                    "%SetSelectEx(0,\"a\",\"b\");#%SetFlag(3);#%SetFlag(4);"}));
+    JumpToScript(0);
+    for (int frame = 0; frame < 10; ++frame) RunLogicFrame();
+    EXPECT_EQ(g_Flags[2], 1) << "the page was clicked through";
+    EXPECT_EQ(g_GameMode, 9) << "two buttons up at once";
+    EXPECT_EQ(g_Effects[22].kind, kKindShown);
+    EXPECT_EQ(g_ScriptRunnable, 0);
+    EXPECT_EQ(g_Flags[3] + g_Flags[4], 0) << "Ctrl answers no choice";
+}
+
+TEST_F(CtrlSkipRun, ACommandOfTheRunSeesTheLockHeld) {
+    platform::headless::Options options;
+    options.trace = true;
+    std::string error;
+    ASSERT_TRUE(platform::headless::Configure(options, &error)) << error;
+    platform::headless::SetKeyDown(platform::Key::Ctrl, true);
+    // An empty message asks for a box; asked under the lock, it is shown once the lock is given back.
+    fixtures::LoadScriptText(kSysText,
+                             fixtures::IndexedText({"%SetMessage(\"\",255,255,255);%SetFlag(1);%MoveAll(1);"}));
+    JumpToScript(0);
+    testing::internal::CaptureStderr();
+    RunLogicFrame();
+    const std::string trace = testing::internal::GetCapturedStderr();
+    platform::headless::ResetBackend();
+    const size_t message = trace.find("sys SetMessage"), page = trace.find("sys MoveAll 1"), box = trace.find(" box ");
+    ASSERT_NE(message, std::string::npos) << trace;
+    ASSERT_NE(page, std::string::npos) << trace;
+    ASSERT_NE(box, std::string::npos) << trace;
+    EXPECT_LT(page, box) << "the box waited for the end of the run, which held the lock throughout";
+    EXPECT_EQ(g_Flags[1], 1);
 }
 
 } // namespace

@@ -1,23 +1,32 @@
-// The skip executor: its command set and reader, the stops, and the state its rows leave.
+// The skip executor: its command set and reader, the stops, the state its rows leave and the choices it puts up.
 #include "archive/system_files.h"
 #include "commands/command_table.h"
 #include "commands/interpreter.h"
 #include "commands/skip_executor.h"
+#include "lib/archive_writer.h"
+#include "lib/picture.h"
+#include "lib/screen_script_writer.h"
 #include "common/backlog.h"
 #include "common/effect_records.h"
 #include "common/state.h"
 #include "common/state_lock.h"
 #include "media/sound_fixture.h"
+#include "platform/files.h"
 #include "platform/headless/headless.h"
+#include "render/layers.h"
+#include "scene/choice_state.h"
 #include "scene/menu_state.h"
 #include "script/flags.h"
 #include "script/script_text.h"
+#include "screens/choice_window.h"
 #include "script/statement.h"
+#include "support/box_glyphs.h"
 #include "support/fixtures.h"
 
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <map>
 #include <set>
 #include <string>
 
@@ -281,3 +290,120 @@ TEST_F(SkipSoundTest, VoicesAreRecordedNotPlayedAndThePlayingPieceGoesOn) {
 }
 
 } // namespace
+
+// The choices under skip: each row puts its choice up as the normal command does and ends the run.
+class SkipChoiceTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        previous_ = platform::GetCurrentFolder();
+        ASSERT_TRUE(platform::SetCurrentFolder(folder_.path()));
+        folder_.Write("data01.odn", BuildIndexedArchive({PackRunLength4(MakePicture(800, 600, Rgb{10, 20, 30}, 255))},
+                                                        OffsetBase::FileStart));
+        folder_.Write("data06.odn", BuildScreenScriptArchive({"%SetSelectWindow(1,96,100,600,64,0,0);"
+                                                              "%SetReadedWindow(2,96,200,600,64,0,192);"
+                                                              "%SetMouseArea(96,100,600,64,1);"
+                                                              "%SetMouseArea(96,200,600,64,2);$"}));
+        ASSERT_TRUE(AllocateLayers());
+    }
+    void TearDown() override {
+        platform::headless::SetKeyDown(platform::Key::Enter, false);
+        FreeLayers();
+        platform::SetCurrentFolder(previous_);
+    }
+    // The same start for both interpreters: a page of two messages waiting in mode `mode`, Enter held.
+    void Start(int32_t mode, const std::string& statement) {
+        platform::headless::ResetBackend();
+        platform::headless::SetClock(5000);
+        platform::headless::SetKeyDown(platform::Key::Enter, true);
+        std::memset(g_Effects, 0, sizeof g_Effects);
+        std::memset(g_MenuObjects, 0, sizeof g_MenuObjects);
+        std::memset(g_Flags, 0, sizeof g_Flags);
+        std::memset(g_ChoicePanels, 0, sizeof g_ChoicePanels);
+        std::memset(g_ChoiceTexts, 0, sizeof g_ChoiceTexts);
+        std::memset(g_ScratchLayer, 0, kFrameBytes);
+        std::memset(g_GlyphMask, 0, size_t(kGlyphMaskWidth) * kGlyphMaskRows);
+        for (BacklogRecord& record : g_Backlog) record = BacklogRecord{};
+        std::strcpy(g_Backlog[0].text, "now");
+        std::strcpy(g_Backlog[1].text, "before");
+        g_Backlog[1].voiceNumber = 6;
+        ResetBacklogCursor();
+        g_ChoiceTimer = ChoiceTimer{};
+        g_SoundSettings.autoTimerStart = 77;
+        g_Flags[5] = 1;
+        g_Effects[7].kind = kKindShown;
+        g_GameMode = mode;
+        g_PrevGameMode = 0;
+        g_ScriptRunnable = 1;
+        g_ClickWait = 0;
+        g_ActiveEffect = 0;
+        g_SkipActive = 0;
+        g_KeyReleased = 1;
+        g_KeyboardChoice = 2;
+        fixtures::LoadScriptText(kAdvText, fixtures::IndexedText({statement + "%SetFlag(1);#%SetFlag(2);#"}));
+        JumpToScript(0);
+    }
+    using Snapshot = std::map<std::string, std::vector<uint8_t>>;
+    static std::vector<uint8_t> Bytes(const void* at, size_t size) {
+        const auto* p = static_cast<const uint8_t*>(at);
+        return std::vector<uint8_t>(p, p + size);
+    }
+    template <typename T> static std::vector<uint8_t> Bytes(const T& value) { return Bytes(&value, sizeof value); }
+    static Snapshot Take() {
+        const int32_t modes[] = {g_GameMode,         g_PrevGameMode,   g_ActiveEffect, g_ClickWait,   g_KeyboardChoice,
+                                 GetBacklogCursor(), g_ScriptRunnable, g_SkipActive,   g_KeyReleased, g_Flags[1]};
+        return {{"modes, gate and keys", Bytes(modes)},
+                {"text record 6", Bytes(g_Effects[6])},
+                {"marker record 7", Bytes(g_Effects[7])},
+                {"button record 22", Bytes(g_Effects[22])},
+                {"button and gauge objects", Bytes(g_MenuObjects, 6 * sizeof g_MenuObjects[0])},
+                {"history record 0", Bytes(g_Backlog[0])},
+                {"history record 1", Bytes(g_Backlog[1])},
+                {"parked record 66", Bytes(g_Backlog[66])},
+                {"choice timer", Bytes(g_ChoiceTimer)},
+                {"auto timer", Bytes(g_SoundSettings.autoTimerStart)},
+                {"window panels", Bytes(g_ChoicePanels)},
+                {"window texts", Bytes(g_ChoiceTexts)},
+                {"scratch layout", Bytes(g_ScratchLayer, size_t(kGlyphMaskWidth) * kGlyphMaskRows)},
+                {"message layout", Bytes(g_GlyphMask, size_t(kGlyphMaskWidth) * kGlyphMaskRows)}};
+    }
+    fixtures::UsingBoxGlyphs glyphs_;
+    fixtures::TempFolder folder_;
+    std::string previous_;
+};
+
+TEST_F(SkipChoiceTest, EachChoiceRowSetsItsChoiceUpAsInNormalPlayAndEndsTheRun) {
+    const std::string a = "\"" + fixtures::Kana(2) + "\"", b = "\"" + fixtures::Kana(3, 10) + "\"",
+                      c = "\"" + fixtures::Kana(2, 20) + "\"", d = "\"" + fixtures::Kana(4, 30) + "\"";
+    const struct {
+        int32_t before;
+        std::string statement;
+        int32_t mode;
+    } cases[] = {
+        {kModeMessage, "%SetSelect(" + a + "," + b + ");", 9},
+        {kModeMessageAll, "%SetSelect(" + a + "," + b + "," + c + ");", 34},
+        // A fifth answer is not a choice of its own (the mode after four is the picture viewer's).
+        {kModeMessage, "%SetSelect(" + a + "," + b + "," + c + "," + d + ",\"e\");", 11},
+        {kModeMessageAll, "%SetSelect++(0,0,0,3000," + a + "," + b + ");", 33},
+        {kModeMessage, "%SetSelectEx(0," + a + "," + b + "," + c + ");", 10},
+        {kModeMessageAll, "%SetSelectEx(2," + a + "," + b + ");", kModeCaptionOrEntrance},
+        {kModeMessage, "%SetSelectExM(1," + a + "," + b + ");", kModeCaptionOrEntrance},
+        {kModeMessage, "%SetSelectEx+(0,0,7,5,7,7," + a + "," + b + ");", 9},
+        {kModeMessageAll, "%SetSelectTM(3,4," + a + "," + b + ");", kModeCaptionOrEntrance},
+        {kModeMessage, "%SetSelectSingle(0,5," + a + ");", kModeCaptionOrEntrance},
+        {kModeMessageAll, "%SetSelectCst(0,0,0,0,9,5,9,9," + a + "," + b + ");", kModeSelectWindow},
+    };
+    for (const auto& k : cases) {
+        SCOPED_TRACE(k.statement);
+        Start(k.before, k.statement);
+        ExecuteAdvCommand();
+        const Snapshot normal = Take();
+        Start(k.before, k.statement);
+        EXPECT_EQ(ExecuteSkipCommand(), kSkipStop);
+        EXPECT_EQ(ScriptTextOf(kAdvText).bytes[g_ScriptCursor.offset], ';');
+        const Snapshot skipped = Take();
+        EXPECT_EQ(g_GameMode, k.mode);
+        EXPECT_EQ(g_ScriptRunnable, 0);
+        EXPECT_EQ(g_Flags[1], 0) << "the run read nothing after the choice";
+        for (const auto& [what, bytes] : normal) EXPECT_TRUE(skipped.at(what) == bytes) << what;
+    }
+}
