@@ -99,6 +99,20 @@ std::vector<ShellRecord> TakeShellRequests();
 
 // The presented frames and the device's hooks: headless_present.h.
 
+// Other programs' top-level windows, in the order the host lists them; none unless a test gives them.
+struct OtherWindow {
+    WindowHandle handle;
+    std::string title;
+    std::string className;
+    bool visible = true;
+    bool owned = false;
+    WindowPlacement placement{};
+};
+void SetOtherWindows(std::vector<OtherWindow> windows);
+std::vector<OtherWindow> OtherWindows();
+// The display switch without a device is refused while set.
+void SetGdiDisplayRefused(bool refused);
+
 // Sound: the output starts at the device's creation and is mixed up to the clock before every change of a buffer
 // and after each logic frame.
 void SetSoundDeviceFails(bool fails);

@@ -28,7 +28,8 @@ bool ParseKeyName(const std::string& name, Key* key) {
     } kNames[] = {
         {"ctrl", Key::Ctrl},     {"enter", Key::Enter},       {"space", Key::Space},        {"esc", Key::Esc},
         {"up", Key::Up},         {"down", Key::Down},         {"left", Key::Left},          {"right", Key::Right},
-        {"pageup", Key::PageUp}, {"pagedown", Key::PageDown}, {"backspace", Key::Backspace}};
+        {"pageup", Key::PageUp}, {"pagedown", Key::PageDown}, {"backspace", Key::Backspace}, {"tab", Key::Tab},
+        {"alt", Key::Alt},       {"lwin", Key::LWin},         {"rwin", Key::RWin},          {"pause", Key::Pause}};
     for (const auto& entry : kNames)
         if (name == entry.name) {
             *key = entry.key;
