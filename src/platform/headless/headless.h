@@ -1,5 +1,6 @@
 // The headless backend's own controls: its command line, its input script and the hooks tests use.
 #pragma once
+#include "platform/drives.h"
 #include "platform/shell.h"
 #include "platform/window.h"
 
@@ -43,6 +44,7 @@ struct Options {
     std::vector<std::pair<uint32_t, std::string>> dumps; // after logic frame N: the presented frame to FILE
     std::string audioFile;                               // the mixed output as a WAV file at the end; empty: none
     int32_t desktopWidth = 1920, desktopHeight = 1080;   // the desktop start-up reads
+    std::string drivesFile;                              // lines PATH TYPE [LABEL]; empty: no drives
 };
 
 // Parses the command line; false with a message on a bad one.
@@ -110,6 +112,10 @@ struct OtherWindow {
 };
 void SetOtherWindows(std::vector<OtherWindow> windows);
 std::vector<OtherWindow> OtherWindows();
+// The drives the host lists (`.` is the game folder); none by default.
+void SetDrives(std::vector<DriveInfo> drives);
+bool ParseDrives(const std::string& text, std::vector<DriveInfo>* drives, std::string* error);
+
 // The display switch without a device is refused while set.
 void SetGdiDisplayRefused(bool refused);
 

@@ -163,6 +163,8 @@ bool ParseCommandLine(int argc, char** argv, Options* options, std::string* erro
                 return *error = "--desktop needs WxH", false;
             options->desktopWidth = int32_t(n);
             options->desktopHeight = int32_t(height);
+        } else if (arg == "--drives") {
+            if (!value(&options->drivesFile)) return false;
         } else if (arg == "--instance-lock") {
             if (!value(&options->instanceLockFolder)) return false;
         } else if (arg == "--program-folder") {
@@ -196,7 +198,19 @@ bool Configure(const Options& options, std::string* error) {
         text << in.rdbuf();
         if (!ParseInputScript(text.str(), &events, error)) return false;
     }
+    std::vector<DriveInfo> drives;
+    if (!options.drivesFile.empty()) {
+        std::ifstream in(options.drivesFile, std::ios::binary);
+        if (!in) {
+            *error = "cannot read " + options.drivesFile;
+            return false;
+        }
+        std::stringstream text;
+        text << in.rdbuf();
+        if (!ParseDrives(text.str(), &drives, error)) return false;
+    }
     ResetBackend();
+    SetDrives(std::move(drives));
     State().options = options;
     State().programFolder = options.programFolder;
     State().desktopWidth = options.desktopWidth;

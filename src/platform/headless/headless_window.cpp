@@ -50,6 +50,7 @@ void ResetBackend() {
     state.displayWidth = state.displayHeight = 0;
     ForgetPresentedFrame();
     ResetDesktop();
+    SetDrives({});
     ResetSoundBackend();
     posix::SetMovieOpenFails(false);
     g_VirtualNow.store(0x10000000u);
