@@ -32,8 +32,7 @@ HookDecision DecideFullScreen(const HookInput& in) {
         if (!in.altLock || in.systemVersion < 6) return Swallow();
         return {true, HookAction::StopMovieAndLeave};
     }
-    if ((k.key == Key::E || k.key == Key::R || k.key == Key::F || k.key == Key::F1 || k.key == Key::Pause) &&
-        k.winHeld)
+    if ((k.key == Key::E || k.key == Key::R || k.key == Key::F || k.key == Key::F1 || k.key == Key::Pause) && k.winHeld)
         return in.altLock ? HookDecision{true, HookAction::StopMovieStayShown}
                           : HookDecision{false, HookAction::LeaveKeepFrames};
     if (k.key == Key::Esc && (k.ctrlHeld || k.altHeld)) return Swallow();

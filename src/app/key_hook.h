@@ -16,12 +16,12 @@ constexpr int32_t kSystemMajorVersion = 6;
 
 enum class HookAction : uint8_t {
     None,
-    Leave,                // leave full screen and minimise, logic and presentation stopped
-    LeaveKeepFrames,      // the same, leaving logic and presentation to the deactivation
-    StopMovieAndLeave,    // stop the texture movie, then Leave
-    StopMovieStayShown,   // stop logic, presentation and the texture movie; leave full screen shown
-    StopMovieMinimise,    // windowed: stop the texture movie, a new video texture, minimise
-    Minimise              // windowed: minimise only
+    Leave,              // leave full screen and minimise, logic and presentation stopped
+    LeaveKeepFrames,    // the same, leaving logic and presentation to the deactivation
+    StopMovieAndLeave,  // stop the texture movie, then Leave
+    StopMovieStayShown, // stop logic, presentation and the texture movie; leave full screen shown
+    StopMovieMinimise,  // windowed: stop the texture movie, a new video texture, minimise
+    Minimise            // windowed: minimise only
 };
 
 struct HookDecision {

@@ -22,8 +22,11 @@ constexpr int32_t kCdRomWeight = 5;
 constexpr int32_t kInstallDiscTotal = 10;
 constexpr char kDiscLabel[] = "HOLMVELD";
 // "CD-ROMドライブから起動はできません。" and "確認" in Shift-JIS.
-constexpr char kRunFromDiscText[] = "CD-ROM\x83h\x83\x89\x83" "C\x83u\x82\xa9\x82\xe7\x8b" "N\x93\xae\x82\xcd\x82\xc5\x82\xab\x82\xdc\x82\xb9\x82\xf1\x81\x42";
-constexpr char kConfirmCaption[] = "\x8am\x94" "F";
+constexpr char kRunFromDiscText[] = "CD-ROM\x83h\x83\x89\x83"
+                                    "C\x83u\x82\xa9\x82\xe7\x8b"
+                                    "N\x93\xae\x82\xcd\x82\xc5\x82\xab\x82\xdc\x82\xb9\x82\xf1\x81\x42";
+constexpr char kConfirmCaption[] = "\x8am\x94"
+                                   "F";
 
 bool IsSjisLeadByte(uint8_t c) { return (c >= 0x81 && c <= 0x9F) || (c >= 0xE0 && c <= 0xFC); }
 

@@ -9,7 +9,7 @@ namespace platform {
 enum class DriveType : uint8_t { Unknown, NoRoot, Removable, Fixed, CdRom };
 
 struct DriveInfo {
-    std::string root;           // the host path of its root (a mount point)
+    std::string root; // the host path of its root (a mount point)
     DriveType type;
     bool labelReadable = false; // false: the volume cannot be read (an empty tray)
     std::string label;          // byte for byte as the volume holds it

@@ -22,8 +22,12 @@ TEST(MountInfo, DecodesItsFieldsAndEscapes) {
     ASSERT_TRUE(platform::posix::DecodeMountInfoLine("1 0 8:1 / / rw - ext4 /dev/sda1 rw", &e));
     EXPECT_EQ(e.mountPoint, "/");
     EXPECT_EQ(e.source, "/dev/sda1");
-    const char* const bad[] = {"", "1 0 8:1 / / rw", "1 0 8:1 / / rw - ext4", "1 0 81 / / rw - ext4 /dev/sda1 rw",
-                               "1 0 x:1 / / rw - ext4 /dev/sda1 rw", "1 0 8:1 / / rw ext4 /dev/sda1"};
+    const char* const bad[] = {"",
+                               "1 0 8:1 / / rw",
+                               "1 0 8:1 / / rw - ext4",
+                               "1 0 81 / / rw - ext4 /dev/sda1 rw",
+                               "1 0 x:1 / / rw - ext4 /dev/sda1 rw",
+                               "1 0 8:1 / / rw ext4 /dev/sda1"};
     for (const char* line : bad) EXPECT_FALSE(platform::posix::DecodeMountInfoLine(line, &e)) << line;
     ASSERT_TRUE(platform::posix::DecodeMountInfoLine("1 0 8:1 / /a\\04 rw - ext4 /dev/sda1\\1 rw", &e));
     EXPECT_EQ(e.mountPoint, "/a\\04") << "a cut escape stays as it is";

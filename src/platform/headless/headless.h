@@ -21,7 +21,9 @@ enum class EventKind : uint8_t {
     Command,
     Activate,
     Close,
-    Answer
+    Answer,
+    Dialog, // a click on control x of the open dialog
+    Slide   // slider x of the open dialog to position y
 };
 
 struct InputEvent {
@@ -115,6 +117,20 @@ std::vector<OtherWindow> OtherWindows();
 // The drives the host lists (`.` is the game folder); none by default.
 void SetDrives(std::vector<DriveInfo> drives);
 bool ParseDrives(const std::string& text, std::vector<DriveInfo>* drives, std::string* error);
+
+// The dialogs run so far: every control as the opening showed it and as it was at the end.
+struct DialogControlRecord {
+    int32_t id;
+    std::string caption; // Shift-JIS
+    bool checked;
+    int32_t position;
+};
+struct DialogRecord {
+    int32_t templateId;
+    std::vector<DialogControlRecord> opened, closed;
+    int32_t result;
+};
+std::vector<DialogRecord> TakeDialogs();
 
 // The display switch without a device is refused while set.
 void SetGdiDisplayRefused(bool refused);

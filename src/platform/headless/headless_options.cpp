@@ -26,10 +26,10 @@ bool ParseKeyName(const std::string& name, Key* key) {
         const char* name;
         Key key;
     } kNames[] = {
-        {"ctrl", Key::Ctrl},     {"enter", Key::Enter},       {"space", Key::Space},        {"esc", Key::Esc},
-        {"up", Key::Up},         {"down", Key::Down},         {"left", Key::Left},          {"right", Key::Right},
+        {"ctrl", Key::Ctrl},     {"enter", Key::Enter},       {"space", Key::Space},         {"esc", Key::Esc},
+        {"up", Key::Up},         {"down", Key::Down},         {"left", Key::Left},           {"right", Key::Right},
         {"pageup", Key::PageUp}, {"pagedown", Key::PageDown}, {"backspace", Key::Backspace}, {"tab", Key::Tab},
-        {"alt", Key::Alt},       {"lwin", Key::LWin},         {"rwin", Key::RWin},          {"pause", Key::Pause}};
+        {"alt", Key::Alt},       {"lwin", Key::LWin},         {"rwin", Key::RWin},           {"pause", Key::Pause}};
     for (const auto& entry : kNames)
         if (name == entry.name) {
             *key = entry.key;
@@ -97,6 +97,12 @@ bool ParseInputScript(const std::string& text, std::vector<InputEvent>* events, 
         } else if (kind == "wheel" || kind == "command" || kind == "activate") {
             if (!numbers(1, &e.x, &unused)) return fail("expected a number");
             e.kind = kind == "wheel" ? EventKind::Wheel : kind == "command" ? EventKind::Command : EventKind::Activate;
+        } else if (kind == "dialog") {
+            if (!numbers(1, &e.x, &unused)) return fail("expected dialog ID");
+            e.kind = EventKind::Dialog;
+        } else if (kind == "slide") {
+            if (!numbers(2, &e.x, &e.y)) return fail("expected slide ID POS");
+            e.kind = EventKind::Slide;
         } else if (kind == "key") {
             if (w.size() != 4 || !ParseKeyName(w[2], &e.key) || (w[3] != "down" && w[3] != "up"))
                 return fail("expected key NAME down|up");

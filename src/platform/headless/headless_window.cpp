@@ -50,6 +50,7 @@ void ResetBackend() {
     state.displayWidth = state.displayHeight = 0;
     ForgetPresentedFrame();
     ResetDesktop();
+    TakeDialogs();
     SetDrives({});
     ResetSoundBackend();
     posix::SetMovieOpenFails(false);
@@ -98,12 +99,11 @@ constexpr WindowHandle kMainWindow = 1;
 
 const char* KeyName(Key key) {
     static const char* const kNames[] = {
-        "ctrl", "enter", "space", "esc", "up", "down", "left", "right", "pageup", "pagedown", "backspace",
-        "f1",   "f2",    "f3",    "f4",  "f5", "f6",   "f7",   "f8",    "f9",     "f10",      "f11",
-        "f12",  "a",     "b",     "c",   "d",  "e",    "f",    "g",     "h",      "i",        "j",
-        "k",    "l",     "m",     "n",   "o",  "p",    "q",    "r",     "s",      "t",        "u",
-        "v",    "w",     "x",     "y",   "z",  "0",    "1",    "2",     "3",      "4",        "5",
-        "6",    "7",     "8",     "9",   "tab", "alt", "lwin", "rwin",  "pause"};
+        "ctrl", "enter", "space", "esc", "up", "down", "left", "right", "pageup", "pagedown", "backspace", "f1",   "f2",
+        "f3",   "f4",    "f5",    "f6",  "f7", "f8",   "f9",   "f10",   "f11",    "f12",      "a",         "b",    "c",
+        "d",    "e",     "f",     "g",   "h",  "i",    "j",    "k",     "l",      "m",        "n",         "o",    "p",
+        "q",    "r",     "s",     "t",   "u",  "v",    "w",    "x",     "y",      "z",        "0",         "1",    "2",
+        "3",    "4",     "5",     "6",   "7",  "8",    "9",    "tab",   "alt",    "lwin",     "rwin",      "pause"};
     static_assert(sizeof kNames / sizeof kNames[0] == size_t(Key::Count));
     return size_t(key) < size_t(Key::Count) ? kNames[size_t(key)] : "?";
 }
@@ -198,6 +198,9 @@ void ApplyEventsForNextFrame(BackendState& state, std::unique_lock<std::mutex>& 
             break;
         case EventKind::Close: state.queue.push_back({kMainWindow, kWmSysCommand, kScClose, 0}); break;
         case EventKind::Answer: state.answers.push_back(e.x != 0); break;
+        // Only an open dialog takes these.
+        case EventKind::Dialog:
+        case EventKind::Slide: break;
         }
     }
     if (state.options.frames >= 0 && int64_t(state.nextFrame) >= state.options.frames && !state.destroySent) {
