@@ -253,20 +253,21 @@ void PlaceWindow(WindowHandle, int32_t x, int32_t y, int32_t outerWidth, int32_t
     w.height = outerHeight;
 }
 
-// A minimised window loses the focus: the host reports that as a deactivation, which the game relies on.
+// A minimised window loses the focus: the host reports that as a deactivation, which the game relies on. Showing
+// a minimised window leaves it minimised; only a restore brings it back.
 void ShowMainWindow(WindowHandle, ShowKind kind) {
     headless::BackendState& state = State();
     std::lock_guard<std::mutex> hold(state.mutex);
     headless::WindowRecord& w = state.window;
-    const bool minimise = kind == ShowKind::Minimise;
     w.shown = kind != ShowKind::Hide;
-    if (minimise && !w.minimised) {
+    if (kind == ShowKind::Minimise && !w.minimised) {
+        w.minimised = true;
         headless::TraceWindowChange(state, "minimised");
         state.queue.push_back({headless::kMainWindow, kWmActivate, kWaInactive | (1u << 16), 0});
-    } else if (!minimise && w.minimised && kind != ShowKind::Hide) {
+    } else if (kind == ShowKind::Restore && w.minimised) {
+        w.minimised = false;
         headless::TraceWindowChange(state, "restored");
     }
-    w.minimised = minimise;
 }
 
 bool InstallKeyFilter(KeyFilter filter) {
