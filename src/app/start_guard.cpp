@@ -5,6 +5,7 @@
 #include "common/message_box.h"
 #include "common/state.h"
 #include "common/state_lock.h"
+#include "common/text_copy.h"
 #include "platform/drives.h"
 #include "platform/files.h"
 #include "platform/shell.h"
@@ -28,19 +29,6 @@ constexpr char kRunFromDiscText[] = "CD-ROM\x83h\x83\x89\x83"
 constexpr char kConfirmCaption[] = "\x8am\x94"
                                    "F";
 
-bool IsSjisLeadByte(uint8_t c) { return (c >= 0x81 && c <= 0x9F) || (c >= 0xE0 && c <= 0xFC); }
-
-// At most `limit` bytes, never ending inside a two-byte character.
-void CutOnCharacter(std::string* text, size_t limit) {
-    size_t i = 0;
-    while (i < text->size()) {
-        const size_t width = IsSjisLeadByte(uint8_t((*text)[i])) && i + 1 < text->size() ? 2 : 1;
-        if (i + width > limit) break;
-        i += width;
-    }
-    text->resize(i);
-}
-
 } // namespace
 
 std::string DiscFolderPath(const std::string& root, const char* folder) {
@@ -54,8 +42,9 @@ std::string DiscFolderPath(const std::string& root, const char* folder) {
     rest = first == std::string::npos ? std::string() : rest.substr(first);
     while (!rest.empty() && rest.back() == '/') rest.pop_back();
     if (!rest.empty()) path += rest + "/";
-    CutOnCharacter(&path, kDiscPathLimit);
-    return path;
+    char bounded[kDiscPathLimit + 1];
+    CopySjisBounded(bounded, sizeof bounded, path.c_str());
+    return bounded;
 }
 
 bool CheckNotRunFromInstallDisc() {

@@ -2,12 +2,14 @@
 
 #include "archive/system_ini.h"
 #include "common/backlog.h"
+#include "common/text_copy.h"
 #include "common/state.h"
 #include "media/volumes.h"
 #include "platform/sound_device.h"
 
 #include <cstdarg>
 #include <cstdio>
+#include <cstring>
 
 namespace {
 
@@ -92,8 +94,6 @@ const platform::DialogTemplate kTemplate109{kSoundDialogThreeVoices, kCaption, k
 SoundSettings g_DialogCopy;
 bool g_SePreviewed;
 int32_t g_VoicePreviewed; // the voice channel last previewed, or -1
-
-bool IsSjisLeadByte(uint8_t c) { return (c >= 0x81 && c <= 0x9F) || (c >= 0xE0 && c <= 0xFC); }
 
 void ShowSwitchCaptions(platform::DialogHandle dialog, const SoundDialogLayout& l) {
     platform::SetDialogItemText(dialog, l.bgmSwitch, g_DialogCopy.bgmOn != 0 ? "BGM ON" : "BGM OFF");
@@ -221,19 +221,9 @@ int32_t FormatString256(char* buffer, const char* format, ...) {
     va_start(args, format);
     const int written = std::vsnprintf(wide, sizeof wide, format, args);
     va_end(args);
-    if (written < 0) {
-        buffer[0] = 0;
-        return 0;
-    }
-    int32_t n = 0;
-    while (wide[n] != 0) {
-        const int32_t width = IsSjisLeadByte(uint8_t(wide[n])) && wide[n + 1] != 0 ? 2 : 1;
-        if (n + width > kBufferBytes - 1) break;
-        for (int32_t i = 0; i < width; ++i) buffer[n + i] = wide[n + i];
-        n += width;
-    }
-    buffer[n] = 0;
-    return n;
+    if (written < 0) wide[0] = 0;
+    CopySjisBounded(buffer, kBufferBytes, wide);
+    return int32_t(std::strlen(buffer));
 }
 
 int32_t SoundSettingsDlgProc(platform::DialogHandle dialog, uint32_t message, uint32_t wParam, int32_t) {

@@ -192,29 +192,30 @@ bool ParseCommandLine(int argc, char** argv, Options* options, std::string* erro
     return true;
 }
 
+namespace {
+bool ReadText(const std::string& path, std::string* text, std::string* error) {
+    std::ifstream in(path, std::ios::binary);
+    if (!in) {
+        *error = "cannot read " + path;
+        return false;
+    }
+    std::stringstream all;
+    all << in.rdbuf();
+    *text = all.str();
+    return true;
+}
+} // namespace
+
 bool Configure(const Options& options, std::string* error) {
     std::vector<InputEvent> events;
-    if (!options.inputFile.empty()) {
-        std::ifstream in(options.inputFile, std::ios::binary);
-        if (!in) {
-            *error = "cannot read " + options.inputFile;
-            return false;
-        }
-        std::stringstream text;
-        text << in.rdbuf();
-        if (!ParseInputScript(text.str(), &events, error)) return false;
-    }
+    std::string text;
+    if (!options.inputFile.empty() &&
+        (!ReadText(options.inputFile, &text, error) || !ParseInputScript(text, &events, error)))
+        return false;
     std::vector<DriveInfo> drives;
-    if (!options.drivesFile.empty()) {
-        std::ifstream in(options.drivesFile, std::ios::binary);
-        if (!in) {
-            *error = "cannot read " + options.drivesFile;
-            return false;
-        }
-        std::stringstream text;
-        text << in.rdbuf();
-        if (!ParseDrives(text.str(), &drives, error)) return false;
-    }
+    if (!options.drivesFile.empty() &&
+        (!ReadText(options.drivesFile, &text, error) || !ParseDrives(text, &drives, error)))
+        return false;
     ResetBackend();
     SetDrives(std::move(drives));
     State().options = options;
