@@ -5,7 +5,7 @@
 #include <cstdint>
 
 struct KeyHookTable {
-    void (*install)(platform::WindowHandle window) = nullptr;
+    bool (*install)(platform::WindowHandle window) = nullptr;
     void (*setAltLock)(int32_t on) = nullptr;
 };
 extern KeyHookTable g_KeyHookTable;

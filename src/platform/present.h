@@ -72,4 +72,13 @@ void DrawSprite(PresentSprite* sprite, PresentTexture* texture, const SourceRect
                 float x, float y);
 void EndSprite(PresentSprite* sprite);
 
+// The plain path beside the device: pixels straight into what the window shows, 1:1 from its top-left corner.
+// A rectangle of a 24-bit surface (blue, green, red; rows bottom-up, no padding) to the same place of the window.
+void GdiCopyRect(WindowHandle window, const uint8_t* surface, int32_t surfaceWidth, int32_t surfaceHeight, int32_t x,
+                 int32_t y, int32_t width, int32_t height);
+void GdiFillBlack(WindowHandle window, int32_t x, int32_t y, int32_t width, int32_t height);
+// Without a device: the window over the whole desktop at its own mode (the monitor's mode never changes), or back
+// to a window; false when the host refused.
+bool SetGdiFullScreen(WindowHandle window, bool fullScreen);
+
 } // namespace platform

@@ -91,6 +91,11 @@ enum class Key : uint8_t {
     D7,
     D8,
     D9,
+    Tab,
+    Alt,
+    LWin,
+    RWin,
+    Pause,
     Count
 };
 
@@ -105,7 +110,27 @@ struct FrameMetrics {
     int32_t captionY;
 };
 FrameMetrics GetFrameMetrics();
+// The desktop size of the display that shows the main window.
 Rect GetDesktopRect();
+
+// Other programs' top-level windows, whose places are put back after full screen.
+struct WindowPlacement {
+    uint32_t length; // 44
+    uint32_t flags;
+    uint32_t showCommand;
+    int32_t minX, minY;
+    int32_t maxX, maxY;
+    Rect normal;
+};
+using EnumWindowsCallback = bool (*)(WindowHandle window, void* context); // false stops the enumeration
+void EnumTopLevelWindows(EnumWindowsCallback callback, void* context);
+// The text (Shift-JIS) cut to size - 1 bytes and a zero; the bytes copied.
+int32_t GetWindowTitle(WindowHandle window, char* text, int32_t size);
+int32_t GetWindowClassName(WindowHandle window, char* text, int32_t size);
+bool IsWindowVisible(WindowHandle window);
+bool HasOwnerWindow(WindowHandle window);
+bool GetWindowPlacement(WindowHandle window, WindowPlacement* placement);
+bool SetWindowPlacement(WindowHandle window, const WindowPlacement& placement);
 
 // Held for the life of the process; false when another instance with this (Shift-JIS) title runs.
 bool AcquireSingleInstance(const char* title);
@@ -134,6 +159,22 @@ bool PeekMessage(WindowMessage* message);
 // Key state at the moment of the call.
 bool IsKeyDown(Key key);
 bool IsCtrlDown();
+// A key as the host reports it, before the game sees it, with the modifiers held just before it.
+struct KeyEvent {
+    Key key;
+    bool down;
+    bool altHeld;
+    bool winHeld; // either Windows key
+    bool ctrlHeld;
+};
+// True swallows the key: it reaches neither the polled state nor a key-up message.
+using KeyFilter = bool (*)(const KeyEvent& event);
+// Runs on the main thread for every key down and up, with no lock of the backend held; installing replaces the
+// filter. False when the host refuses it.
+bool InstallKeyFilter(KeyFilter filter);
+// Nothing filters afterwards; removing twice is harmless.
+void RemoveKeyFilter();
+
 // The left mouse button held at the moment of the call.
 bool IsLeftButtonDown();
 

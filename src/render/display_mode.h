@@ -2,8 +2,9 @@
 #pragma once
 #include "platform/window.h"
 
-// The GDI path of a display change, taken while no device presents.
-bool ApplyGdiDisplayMode(platform::WindowHandle window, bool fullScreen);
+// The GDI path of a display change, taken while no device presents: 1 full screen, 0 windowed, other values
+// nothing. 0 when the host refused full screen (the window is left without its caption), else 1.
+int32_t ApplyGdiDisplayMode(platform::WindowHandle window, int32_t fullScreen);
 
 // The device's full-screen mode: 800 x 600 unscaled, or 1280 x 720 stretched in the wide mode on a wide desktop.
 void SwitchToFullScreenMode(platform::WindowHandle window);

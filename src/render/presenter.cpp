@@ -353,14 +353,16 @@ bool SwitchDirect3DScreenMode(platform::WindowHandle window, bool fullScreen, bo
     return true;
 }
 
-void LeaveFullScreenMinimised(platform::WindowHandle window) {
+void LeaveFullScreenMinimised(platform::WindowHandle window) { LeaveFullScreenToWindow(window, true); }
+
+void LeaveFullScreenToWindow(platform::WindowHandle window, bool minimise) {
     g_FullScreen = 0;
     SwitchDirect3DScreenMode(window, false, false, float(kFrameWidth), float(kFrameHeight));
     platform::SetMainWindowCaption(window, true);
     platform::SetFocus(window);
     platform::PlaceWindow(window, g_WindowedRect.x, g_WindowedRect.y, g_WindowedRect.w, g_WindowedRect.h, false, false);
     platform::ShowMainWindow(window, platform::ShowKind::Show);
-    platform::ShowMainWindow(window, platform::ShowKind::Minimise);
+    if (minimise) platform::ShowMainWindow(window, platform::ShowKind::Minimise);
 }
 
 bool CreateVideoTexture(int32_t width, int32_t height) {

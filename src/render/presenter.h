@@ -52,6 +52,8 @@ bool ResetDeviceForMode(platform::WindowHandle window, int32_t width, int32_t he
 // Out of full screen to a minimised 800 x 600 window at its windowed place (before another program takes the
 // desktop).
 void LeaveFullScreenMinimised(platform::WindowHandle window);
+// The same, minimised or left shown.
+void LeaveFullScreenToWindow(platform::WindowHandle window, bool minimise);
 bool SwitchDirect3DScreenMode(platform::WindowHandle window, bool fullScreen, bool stretched, float width,
                               float height);
 bool RecreateWindowedDevice();

@@ -1,5 +1,6 @@
 // The headless backend's own controls: its command line, its input script and the hooks tests use.
 #pragma once
+#include "platform/drives.h"
 #include "platform/shell.h"
 #include "platform/window.h"
 
@@ -20,7 +21,9 @@ enum class EventKind : uint8_t {
     Command,
     Activate,
     Close,
-    Answer
+    Answer,
+    Dialog, // a click on control x of the open dialog
+    Slide   // slider x of the open dialog to position y
 };
 
 struct InputEvent {
@@ -43,6 +46,7 @@ struct Options {
     std::vector<std::pair<uint32_t, std::string>> dumps; // after logic frame N: the presented frame to FILE
     std::string audioFile;                               // the mixed output as a WAV file at the end; empty: none
     int32_t desktopWidth = 1920, desktopHeight = 1080;   // the desktop start-up reads
+    std::string drivesFile;                              // lines PATH TYPE [LABEL]; empty: no drives
 };
 
 // Parses the command line; false with a message on a bad one.
@@ -98,6 +102,38 @@ struct ShellRecord {
 std::vector<ShellRecord> TakeShellRequests();
 
 // The presented frames and the device's hooks: headless_present.h.
+
+// Other programs' top-level windows, in the order the host lists them; none unless a test gives them.
+struct OtherWindow {
+    WindowHandle handle;
+    std::string title;
+    std::string className;
+    bool visible = true;
+    bool owned = false;
+    WindowPlacement placement{};
+};
+void SetOtherWindows(std::vector<OtherWindow> windows);
+std::vector<OtherWindow> OtherWindows();
+// The drives the host lists (`.` is the game folder); none by default.
+void SetDrives(std::vector<DriveInfo> drives);
+bool ParseDrives(const std::string& text, std::vector<DriveInfo>* drives, std::string* error);
+
+// The dialogs run so far: every control as the opening showed it and as it was at the end.
+struct DialogControlRecord {
+    int32_t id;
+    std::string caption; // Shift-JIS
+    bool checked;
+    int32_t position;
+};
+struct DialogRecord {
+    int32_t templateId;
+    std::vector<DialogControlRecord> opened, closed;
+    int32_t result;
+};
+std::vector<DialogRecord> TakeDialogs();
+
+// The display switch without a device is refused while set.
+void SetGdiDisplayRefused(bool refused);
 
 // Sound: the output starts at the device's creation and is mixed up to the clock before every change of a buffer
 // and after each logic frame.

@@ -1,6 +1,7 @@
 // Frame dumps: the back buffer presented last when a logic frame ends, written as a PNG (top row first).
 #include "platform/headless/headless_present.h"
 #include "platform/headless/headless_state.h"
+#include "platform/posix/present_memory.h"
 
 #include <png.h>
 
@@ -86,5 +87,20 @@ void KeepPresentedFrame(const uint32_t* pixels, int32_t width, int32_t height) {
 }
 
 } // namespace headless
+
+// What the window shows is the frame the dumps write.
+void GdiCopyRect(WindowHandle, const uint8_t* surface, int32_t surfaceWidth, int32_t surfaceHeight, int32_t x,
+                 int32_t y, int32_t width, int32_t height) {
+    std::lock_guard<std::mutex> hold(headless::g_PresentedMutex);
+    headless::PresentedFrame& f = headless::g_LastPresented;
+    memory::CopySurfaceRect(f.pixels.data(), f.width, f.height, surface, surfaceWidth, surfaceHeight, x, y, width,
+                            height);
+}
+
+void GdiFillBlack(WindowHandle, int32_t x, int32_t y, int32_t width, int32_t height) {
+    std::lock_guard<std::mutex> hold(headless::g_PresentedMutex);
+    headless::PresentedFrame& f = headless::g_LastPresented;
+    memory::FillBlackRect(f.pixels.data(), f.width, f.height, x, y, width, height);
+}
 
 } // namespace platform

@@ -26,9 +26,10 @@ bool ParseKeyName(const std::string& name, Key* key) {
         const char* name;
         Key key;
     } kNames[] = {
-        {"ctrl", Key::Ctrl},     {"enter", Key::Enter},       {"space", Key::Space},        {"esc", Key::Esc},
-        {"up", Key::Up},         {"down", Key::Down},         {"left", Key::Left},          {"right", Key::Right},
-        {"pageup", Key::PageUp}, {"pagedown", Key::PageDown}, {"backspace", Key::Backspace}};
+        {"ctrl", Key::Ctrl},     {"enter", Key::Enter},       {"space", Key::Space},         {"esc", Key::Esc},
+        {"up", Key::Up},         {"down", Key::Down},         {"left", Key::Left},           {"right", Key::Right},
+        {"pageup", Key::PageUp}, {"pagedown", Key::PageDown}, {"backspace", Key::Backspace}, {"tab", Key::Tab},
+        {"alt", Key::Alt},       {"lwin", Key::LWin},         {"rwin", Key::RWin},           {"pause", Key::Pause}};
     for (const auto& entry : kNames)
         if (name == entry.name) {
             *key = entry.key;
@@ -96,6 +97,12 @@ bool ParseInputScript(const std::string& text, std::vector<InputEvent>* events, 
         } else if (kind == "wheel" || kind == "command" || kind == "activate") {
             if (!numbers(1, &e.x, &unused)) return fail("expected a number");
             e.kind = kind == "wheel" ? EventKind::Wheel : kind == "command" ? EventKind::Command : EventKind::Activate;
+        } else if (kind == "dialog") {
+            if (!numbers(1, &e.x, &unused)) return fail("expected dialog ID");
+            e.kind = EventKind::Dialog;
+        } else if (kind == "slide") {
+            if (!numbers(2, &e.x, &e.y)) return fail("expected slide ID POS");
+            e.kind = EventKind::Slide;
         } else if (kind == "key") {
             if (w.size() != 4 || !ParseKeyName(w[2], &e.key) || (w[3] != "down" && w[3] != "up"))
                 return fail("expected key NAME down|up");
@@ -162,6 +169,8 @@ bool ParseCommandLine(int argc, char** argv, Options* options, std::string* erro
                 return *error = "--desktop needs WxH", false;
             options->desktopWidth = int32_t(n);
             options->desktopHeight = int32_t(height);
+        } else if (arg == "--drives") {
+            if (!value(&options->drivesFile)) return false;
         } else if (arg == "--instance-lock") {
             if (!value(&options->instanceLockFolder)) return false;
         } else if (arg == "--program-folder") {
@@ -183,19 +192,32 @@ bool ParseCommandLine(int argc, char** argv, Options* options, std::string* erro
     return true;
 }
 
+namespace {
+bool ReadText(const std::string& path, std::string* text, std::string* error) {
+    std::ifstream in(path, std::ios::binary);
+    if (!in) {
+        *error = "cannot read " + path;
+        return false;
+    }
+    std::stringstream all;
+    all << in.rdbuf();
+    *text = all.str();
+    return true;
+}
+} // namespace
+
 bool Configure(const Options& options, std::string* error) {
     std::vector<InputEvent> events;
-    if (!options.inputFile.empty()) {
-        std::ifstream in(options.inputFile, std::ios::binary);
-        if (!in) {
-            *error = "cannot read " + options.inputFile;
-            return false;
-        }
-        std::stringstream text;
-        text << in.rdbuf();
-        if (!ParseInputScript(text.str(), &events, error)) return false;
-    }
+    std::string text;
+    if (!options.inputFile.empty() &&
+        (!ReadText(options.inputFile, &text, error) || !ParseInputScript(text, &events, error)))
+        return false;
+    std::vector<DriveInfo> drives;
+    if (!options.drivesFile.empty() &&
+        (!ReadText(options.drivesFile, &text, error) || !ParseDrives(text, &drives, error)))
+        return false;
     ResetBackend();
+    SetDrives(std::move(drives));
     State().options = options;
     State().programFolder = options.programFolder;
     State().desktopWidth = options.desktopWidth;

@@ -79,12 +79,16 @@ void ReleasePresentSystem(PresentSystem* devices) { delete devices; }
 
 PresentDevice* CreatePresentDevice(PresentSystem* devices, WindowHandle focus, DeviceKind kind,
                                    const PresentParameters& parameters) {
-    std::lock_guard<std::mutex> hold(g_DeviceMutex);
-    if (devices == nullptr || focus == 0 || int32_t(kind) < g_Faults.failingDeviceKinds) return nullptr;
-    PresentDevice* device = memory::NewDevice(focus, kind, parameters);
-    if (device == nullptr) return nullptr;
-    g_Current = device;
-    ++g_Record.devicesCreated;
+    PresentDevice* device = nullptr;
+    {
+        std::lock_guard<std::mutex> hold(g_DeviceMutex);
+        if (devices == nullptr || focus == 0 || int32_t(kind) < g_Faults.failingDeviceKinds) return nullptr;
+        device = memory::NewDevice(focus, kind, parameters);
+        if (device == nullptr) return nullptr;
+        g_Current = device;
+        ++g_Record.devicesCreated;
+    }
+    NoteDisplay(!parameters.windowed, parameters.backBufferWidth, parameters.backBufferHeight);
     return device;
 }
 
@@ -95,17 +99,20 @@ void ReleasePresentDevice(PresentDevice* device) {
 }
 
 bool ResetPresentDevice(PresentDevice* device, const PresentParameters& parameters) {
-    std::lock_guard<std::mutex> hold(g_DeviceMutex);
-    if (device == nullptr || (device->lost && !device->resettable)) return false;
-    if (g_Faults.failingResets > 0) {
-        --g_Faults.failingResets;
-        device->lost = true;
-        device->resettable = g_Faults.failedResetResettable;
-        return false;
+    {
+        std::lock_guard<std::mutex> hold(g_DeviceMutex);
+        if (device == nullptr || (device->lost && !device->resettable)) return false;
+        if (g_Faults.failingResets > 0) {
+            --g_Faults.failingResets;
+            device->lost = true;
+            device->resettable = g_Faults.failedResetResettable;
+            return false;
+        }
+        if (!memory::ResizeBackBuffer(device, parameters)) return false;
+        device->lost = false;
+        ++g_Record.resets;
     }
-    if (!memory::ResizeBackBuffer(device, parameters)) return false;
-    device->lost = false;
-    ++g_Record.resets;
+    NoteDisplay(!parameters.windowed, parameters.backBufferWidth, parameters.backBufferHeight);
     return true;
 }
 

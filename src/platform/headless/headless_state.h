@@ -37,6 +37,10 @@ struct BackendState {
     bool eventsApplied = false; // the events of nextFrame are in the queue
     void (*renderer)() = nullptr;
     int32_t desktopWidth = 1920, desktopHeight = 1080;
+    KeyFilter keyFilter = nullptr;
+    // What the window shows, for the trace of its changes: full screen or not, and the size.
+    bool displayFullScreen = false;
+    int32_t displayWidth = 0, displayHeight = 0;
 };
 
 extern std::atomic<bool> g_RealTime;
@@ -44,8 +48,12 @@ extern std::atomic<bool> g_RealTime;
 BackendState& State();
 extern std::atomic<uint32_t> g_VirtualNow;
 
-void ApplyEventsForNextFrame(BackendState& state);
+// Called with the state's mutex held through `hold`; the key filter runs with it released.
+void ApplyEventsForNextFrame(BackendState& state, std::unique_lock<std::mutex>& hold);
+// The trace line of a change of what the window shows (at most one per change).
+void NoteDisplay(bool fullScreen, int32_t width, int32_t height);
 void WriteDumpsForFrame(uint32_t frame);
+void ResetDesktop();
 void ForgetPresentedFrame();
 // YYYY-MM-DDTHH:MM:SS with every field in its range (years of the stamps: 1601 to 30827); false otherwise.
 bool ParseLocalTime(const std::string& text, LocalTime* out);

@@ -45,7 +45,13 @@ void ResetBackend() {
     state.renderer = nullptr;
     state.desktopWidth = 1920;
     state.desktopHeight = 1080;
+    state.keyFilter = nullptr;
+    state.displayFullScreen = false;
+    state.displayWidth = state.displayHeight = 0;
     ForgetPresentedFrame();
+    ResetDesktop();
+    TakeDialogs();
+    SetDrives({});
     ResetSoundBackend();
     posix::SetMovieOpenFails(false);
     g_VirtualNow.store(0x10000000u);
@@ -90,13 +96,63 @@ const WindowRecord& MainWindowRecord() { return State().window; }
 namespace {
 int32_t PackPoint(int32_t x, int32_t y) { return int32_t((uint32_t(x) & 0xFFFFu) | (uint32_t(y) << 16)); }
 constexpr WindowHandle kMainWindow = 1;
+
+const char* KeyName(Key key) {
+    static const char* const kNames[] = {
+        "ctrl", "enter", "space", "esc", "up", "down", "left", "right", "pageup", "pagedown", "backspace", "f1",   "f2",
+        "f3",   "f4",    "f5",    "f6",  "f7", "f8",   "f9",   "f10",   "f11",    "f12",      "a",         "b",    "c",
+        "d",    "e",     "f",     "g",   "h",  "i",    "j",    "k",     "l",      "m",        "n",         "o",    "p",
+        "q",    "r",     "s",     "t",   "u",  "v",    "w",    "x",     "y",      "z",        "0",         "1",    "2",
+        "3",    "4",     "5",     "6",   "7",  "8",    "9",    "tab",   "alt",    "lwin",     "rwin",      "pause"};
+    static_assert(sizeof kNames / sizeof kNames[0] == size_t(Key::Count));
+    return size_t(key) < size_t(Key::Count) ? kNames[size_t(key)] : "?";
+}
+
+void TraceWindowChange(const BackendState& state, const char* change) {
+    if (state.options.trace) std::fprintf(stderr, "%u window %s\n", state.currentFrame, change);
+}
+
+// The filter sees the key first; it may change the window (and post messages), so the mutex is free meanwhile.
+bool KeyPassesFilter(BackendState& state, std::unique_lock<std::mutex>& hold, const InputEvent& e) {
+    const KeyFilter filter = state.keyFilter;
+    if (filter == nullptr) return true;
+    const KeyEvent event{e.key, e.down, state.keys[size_t(Key::Alt)],
+                         state.keys[size_t(Key::LWin)] || state.keys[size_t(Key::RWin)], state.keys[size_t(Key::Ctrl)]};
+    const uint32_t frame = state.currentFrame;
+    const bool trace = state.options.trace;
+    hold.unlock();
+    const bool swallowed = filter(event);
+    if (trace)
+        std::fprintf(stderr, "%u hook %s %s %s\n", frame, KeyName(e.key), e.down ? "down" : "up",
+                     swallowed ? "swallowed" : "passed");
+    hold.lock();
+    return !swallowed;
+}
 } // namespace
 
+// The first device only sets what the window shows; changes from there are traced.
+void NoteDisplay(bool fullScreen, int32_t width, int32_t height) {
+    BackendState& state = State();
+    {
+        std::lock_guard<std::mutex> hold(state.mutex);
+        if (state.displayFullScreen == fullScreen && state.displayWidth == width && state.displayHeight == height)
+            return;
+        const bool first = state.displayWidth == 0;
+        state.displayFullScreen = fullScreen;
+        state.displayWidth = width;
+        state.displayHeight = height;
+        if (first) return;
+    }
+    if (state.options.trace)
+        std::fprintf(stderr, "%u window %s %dx%d\n", state.currentFrame, fullScreen ? "fullscreen" : "windowed", width,
+                     height);
+}
+
 // Puts the events of the coming frame into effect: state at once, messages into the queue.
-void ApplyEventsForNextFrame(BackendState& state) {
+void ApplyEventsForNextFrame(BackendState& state, std::unique_lock<std::mutex>& hold) {
     state.eventsApplied = true;
     while (state.nextEvent < state.events.size() && state.events[state.nextEvent].frame <= state.nextFrame) {
-        const InputEvent& e = state.events[state.nextEvent++];
+        const InputEvent e = state.events[state.nextEvent++];
         switch (e.kind) {
         case EventKind::Move:
             state.cursorX = e.x;
@@ -130,16 +186,21 @@ void ApplyEventsForNextFrame(BackendState& state) {
                 {kMainWindow, kWmMouseWheel, uint32_t(e.x) << 16, PackPoint(state.cursorX, state.cursorY)});
             break;
         case EventKind::Key:
+            if (!KeyPassesFilter(state, hold, e)) break;
             state.keys[size_t(e.key)] = e.down;
             if (!e.down) state.queue.push_back({kMainWindow, kWmKeyUp, uint32_t(e.key), 0});
             break;
         case EventKind::Command: state.queue.push_back({kMainWindow, kWmCommand, uint32_t(e.x), 0}); break;
         case EventKind::Activate:
+            if (state.window.minimised) TraceWindowChange(state, "restored");
             state.window.minimised = false;
             state.queue.push_back({kMainWindow, kWmActivate, e.x != 0 ? kWaActive : kWaInactive, 0});
             break;
         case EventKind::Close: state.queue.push_back({kMainWindow, kWmSysCommand, kScClose, 0}); break;
         case EventKind::Answer: state.answers.push_back(e.x != 0); break;
+        // Only an open dialog takes these.
+        case EventKind::Dialog:
+        case EventKind::Slide: break;
         }
     }
     if (state.options.frames >= 0 && int64_t(state.nextFrame) >= state.options.frames && !state.destroySent) {
@@ -192,10 +253,32 @@ void PlaceWindow(WindowHandle, int32_t x, int32_t y, int32_t outerWidth, int32_t
     w.height = outerHeight;
 }
 
+// A minimised window loses the focus: the host reports that as a deactivation, which the game relies on. Showing
+// a minimised window leaves it minimised; only a restore brings it back.
 void ShowMainWindow(WindowHandle, ShowKind kind) {
-    headless::WindowRecord& w = State().window;
+    headless::BackendState& state = State();
+    std::lock_guard<std::mutex> hold(state.mutex);
+    headless::WindowRecord& w = state.window;
     w.shown = kind != ShowKind::Hide;
-    w.minimised = kind == ShowKind::Minimise;
+    if (kind == ShowKind::Minimise && !w.minimised) {
+        w.minimised = true;
+        headless::TraceWindowChange(state, "minimised");
+        state.queue.push_back({headless::kMainWindow, kWmActivate, kWaInactive | (1u << 16), 0});
+    } else if (kind == ShowKind::Restore && w.minimised) {
+        w.minimised = false;
+        headless::TraceWindowChange(state, "restored");
+    }
+}
+
+bool InstallKeyFilter(KeyFilter filter) {
+    std::lock_guard<std::mutex> hold(State().mutex);
+    State().keyFilter = filter;
+    return filter != nullptr;
+}
+
+void RemoveKeyFilter() {
+    std::lock_guard<std::mutex> hold(State().mutex);
+    State().keyFilter = nullptr;
 }
 
 void SetFocus(WindowHandle) {}
@@ -204,9 +287,9 @@ void SetCursorResource(int32_t) {}
 
 bool PeekMessage(WindowMessage* message) {
     headless::BackendState& state = State();
-    std::lock_guard<std::mutex> hold(state.mutex);
+    std::unique_lock<std::mutex> hold(state.mutex);
     state.frameOpen = false;
-    if (state.queue.empty() && !state.eventsApplied) headless::ApplyEventsForNextFrame(state);
+    if (state.queue.empty() && !state.eventsApplied) headless::ApplyEventsForNextFrame(state, hold);
     state.idleWait = state.queue.empty();
     if (state.queue.empty()) return false;
     *message = state.queue.front();
@@ -274,8 +357,8 @@ std::string GetProgramFolder() {
 
 void BeginLogicFrame() {
     headless::BackendState& state = State();
-    std::lock_guard<std::mutex> hold(state.mutex);
-    if (!state.eventsApplied) headless::ApplyEventsForNextFrame(state);
+    std::unique_lock<std::mutex> hold(state.mutex);
+    if (!state.eventsApplied) headless::ApplyEventsForNextFrame(state, hold);
     state.frameOpen = true;
     state.idleWait = false;
     state.idleMs = 0;

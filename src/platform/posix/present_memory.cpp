@@ -102,6 +102,36 @@ bool ResizeBackBuffer(PresentDevice* device, const PresentParameters& parameters
     return true;
 }
 
+namespace {
+struct Span {
+    int32_t x0, y0, x1, y1;
+};
+Span Clip(int32_t width, int32_t height, int32_t x, int32_t y, int32_t w, int32_t h) {
+    const int64_t x1 = std::min<int64_t>(int64_t(x) + std::max(w, 0), width);
+    const int64_t y1 = std::min<int64_t>(int64_t(y) + std::max(h, 0), height);
+    return Span{std::max(x, 0), std::max(y, 0), int32_t(x1), int32_t(y1)};
+}
+} // namespace
+
+void CopySurfaceRect(uint32_t* pixels, int32_t width, int32_t height, const uint8_t* surface, int32_t surfaceWidth,
+                     int32_t surfaceHeight, int32_t x, int32_t y, int32_t w, int32_t h) {
+    if (pixels == nullptr || surface == nullptr) return;
+    const Span s = Clip(std::min(width, surfaceWidth), std::min(height, surfaceHeight), x, y, w, h);
+    for (int32_t row = s.y0; row < s.y1; ++row) {
+        const uint8_t* from = surface + (size_t(surfaceHeight - 1 - row) * size_t(surfaceWidth) + size_t(s.x0)) * 3;
+        uint32_t* to = pixels + size_t(row) * size_t(width);
+        for (int32_t col = s.x0; col < s.x1; ++col, from += 3)
+            to[col] = 0xFF000000u | uint32_t(from[2]) << 16 | uint32_t(from[1]) << 8 | from[0];
+    }
+}
+
+void FillBlackRect(uint32_t* pixels, int32_t width, int32_t height, int32_t x, int32_t y, int32_t w, int32_t h) {
+    if (pixels == nullptr) return;
+    const Span s = Clip(width, height, x, y, w, h);
+    for (int32_t row = s.y0; row < s.y1; ++row)
+        for (int32_t col = s.x0; col < s.x1; ++col) pixels[size_t(row) * size_t(width) + size_t(col)] = 0xFF000000u;
+}
+
 } // namespace memory
 
 void ClearBackBuffer(PresentDevice* device, uint32_t argb) {

@@ -57,6 +57,12 @@ constexpr int32_t kMaxSurfaceSide = 4096;
 PresentDevice* NewDevice(WindowHandle window, DeviceKind kind, const PresentParameters& parameters);
 bool ResizeBackBuffer(PresentDevice* device, const PresentParameters& parameters);
 
+// The plain path's blits into a top-down A8R8G8B8 picture, clipped to it and to the surface: a rectangle of a
+// bottom-up 24-bit surface to the same place, or black.
+void CopySurfaceRect(uint32_t* pixels, int32_t width, int32_t height, const uint8_t* surface, int32_t surfaceWidth,
+                     int32_t surfaceHeight, int32_t x, int32_t y, int32_t w, int32_t h);
+void FillBlackRect(uint32_t* pixels, int32_t width, int32_t height, int32_t x, int32_t y, int32_t w, int32_t h);
+
 } // namespace memory
 
 } // namespace platform

@@ -6,6 +6,7 @@
 #include <atomic>
 #include <cstdio>
 #include <cstring>
+#include <vector>
 
 namespace platform {
 
@@ -83,12 +84,11 @@ bool EnsureTexture(int32_t width, int32_t height) {
     return true;
 }
 
-void ShowBackBuffer(const PresentDevice* device) {
+void ShowPixels(const uint32_t* back, int32_t width, int32_t height) {
     SDL_Window* window = sdl::MainWindow();
     if (window == nullptr) return;
     std::lock_guard<std::recursive_mutex> hold(sdl::RendererMutex());
     if (!EnsureRenderer(window)) return;
-    int32_t width = device->parameters.backBufferWidth, height = device->parameters.backBufferHeight;
     if (EnsureTexture(width, height)) {
         // The logical size letterboxes the back buffer in the window and maps the mouse back into it.
         if (g_Screen.logicalWidth != width || g_Screen.logicalHeight != height) {
@@ -101,7 +101,7 @@ void ShowBackBuffer(const PresentDevice* device) {
         if (SDL_LockTexture(g_Screen.texture, nullptr, &pixels, &pitch) == 0) {
             for (int32_t row = 0; row < height; ++row)
                 std::memcpy(static_cast<uint8_t*>(pixels) + size_t(row) * size_t(pitch),
-                            device->back.data() + size_t(row) * size_t(width), size_t(width) * 4);
+                            back + size_t(row) * size_t(width), size_t(width) * 4);
             SDL_UnlockTexture(g_Screen.texture);
         }
         SDL_SetRenderDrawColor(g_Screen.renderer, 0, 0, 0, 255);
@@ -112,6 +112,14 @@ void ShowBackBuffer(const PresentDevice* device) {
     // The context is let go after each frame, so the main thread can take it to tear the renderer down at the end.
     if (g_Screen.usesGl) SDL_GL_MakeCurrent(window, nullptr);
 }
+
+void ShowBackBuffer(const PresentDevice* device) {
+    ShowPixels(device->back.data(), device->parameters.backBufferWidth, device->parameters.backBufferHeight);
+}
+
+// What the plain path has put into the window, shown after each of its blits.
+std::vector<uint32_t> g_GdiPicture(size_t(800) * 600, 0xFF000000u);
+std::mutex g_GdiMutex;
 
 // A reset renderer: the texture is made again before the next frame.
 void TakeRendererReset() {
@@ -188,5 +196,23 @@ DeviceStatus PresentBackBuffer(PresentDevice* device) {
 
 // SDL does not tell where the scan is; its renderer waits for the vertical blank in the present instead.
 RasterStatus GetRasterStatus(PresentDevice*) { return RasterStatus::Unreadable; }
+
+void GdiCopyRect(WindowHandle, const uint8_t* surface, int32_t surfaceWidth, int32_t surfaceHeight, int32_t x,
+                 int32_t y, int32_t width, int32_t height) {
+    std::lock_guard<std::mutex> hold(g_GdiMutex);
+    memory::CopySurfaceRect(g_GdiPicture.data(), 800, 600, surface, surfaceWidth, surfaceHeight, x, y, width, height);
+    ShowPixels(g_GdiPicture.data(), 800, 600);
+}
+
+void GdiFillBlack(WindowHandle, int32_t x, int32_t y, int32_t width, int32_t height) {
+    std::lock_guard<std::mutex> hold(g_GdiMutex);
+    memory::FillBlackRect(g_GdiPicture.data(), 800, 600, x, y, width, height);
+    ShowPixels(g_GdiPicture.data(), 800, 600);
+}
+
+bool SetGdiFullScreen(WindowHandle, bool fullScreen) {
+    sdl::SetFullScreenDesktop(fullScreen);
+    return true;
+}
 
 } // namespace platform

@@ -7,6 +7,7 @@
 #include "platform/sdl/sdl_backend.h"
 #include "platform/window.h"
 
+#include <atomic>
 #include <csignal>
 #include <cstdio>
 #include <string>
@@ -25,6 +26,9 @@ std::mutex g_ChangesMutex;
 std::vector<std::function<void()>> g_Changes;
 // The caption the engine asked for; SDL ignores a border change while full screen, so it is applied on leaving.
 bool g_WantBordered = true;
+// The polled keys, from the key events the filter let through (the render thread may read them too).
+std::atomic<bool> g_Keys[size_t(Key::Count)];
+KeyFilter g_KeyFilter = nullptr;
 
 void RunQueuedChanges() {
     std::vector<std::function<void()>> changes;
@@ -53,6 +57,11 @@ SDL_Scancode ScancodeOf(Key key) {
     case Key::PageUp: return SDL_SCANCODE_PAGEUP;
     case Key::PageDown: return SDL_SCANCODE_PAGEDOWN;
     case Key::Backspace: return SDL_SCANCODE_BACKSPACE;
+    case Key::Tab: return SDL_SCANCODE_TAB;
+    case Key::Alt: return SDL_SCANCODE_LALT;
+    case Key::LWin: return SDL_SCANCODE_LGUI;
+    case Key::RWin: return SDL_SCANCODE_RGUI;
+    case Key::Pause: return SDL_SCANCODE_PAUSE;
     default: break;
     }
     int k = int(key);
@@ -69,11 +78,28 @@ bool KeyOfScancode(SDL_Scancode code, Key* key) {
             *key = Key(k);
             return true;
         }
-    if (code == SDL_SCANCODE_RCTRL) {
-        *key = Key::Ctrl;
+    if (code == SDL_SCANCODE_RCTRL || code == SDL_SCANCODE_RALT) {
+        *key = code == SDL_SCANCODE_RCTRL ? Key::Ctrl : Key::Alt;
         return true;
     }
     return false;
+}
+
+// The filter runs with no backend lock held: it may take the game's lock, which the render thread holds while it
+// waits for the renderer's. False when it swallowed the key.
+bool LetKeyThrough(const SDL_Event& e) {
+    Key key{};
+    if (!KeyOfScancode(e.key.keysym.scancode, &key)) return true;
+    const bool down = e.type == SDL_KEYDOWN;
+    const KeyFilter filter = g_KeyFilter;
+    if (filter != nullptr) {
+        const KeyEvent event{key, down, g_Keys[size_t(Key::Alt)].load(),
+                             g_Keys[size_t(Key::LWin)].load() || g_Keys[size_t(Key::RWin)].load(),
+                             g_Keys[size_t(Key::Ctrl)].load()};
+        if (filter(event)) return false;
+    }
+    g_Keys[size_t(key)] = down;
+    return true;
 }
 
 int32_t PackPoint(int32_t x, int32_t y) { return int32_t((uint32_t(x) & 0xFFFFu) | (uint32_t(y) << 16)); }
@@ -178,6 +204,8 @@ void SetFullScreenDesktop(bool fullScreen) {
         if (g_Window == nullptr) return;
         bool now = (SDL_GetWindowFlags(g_Window) & SDL_WINDOW_FULLSCREEN) != 0;
         if (now != fullScreen) SDL_SetWindowFullscreen(g_Window, fullScreen ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0);
+        // Where the host grants it, the task-switching keys then come to the game and its key filter.
+        SDL_SetWindowKeyboardGrab(g_Window, fullScreen ? SDL_TRUE : SDL_FALSE);
         if (!fullScreen) SDL_SetWindowBordered(g_Window, g_WantBordered ? SDL_TRUE : SDL_FALSE);
     });
 }
@@ -191,6 +219,18 @@ Rect GetDesktopRect() {
     if (SDL_GetDesktopDisplayMode(0, &mode) != 0) return Rect{0, 0, 800, 600};
     return Rect{0, 0, mode.w, mode.h};
 }
+
+// Wayland lists no other program's windows, and the monitor's mode never changes, so nothing moves them.
+void EnumTopLevelWindows(EnumWindowsCallback, void*) {}
+int32_t GetWindowTitle(WindowHandle, char* text, int32_t size) {
+    if (text != nullptr && size > 0) text[0] = 0;
+    return 0;
+}
+int32_t GetWindowClassName(WindowHandle window, char* text, int32_t size) { return GetWindowTitle(window, text, size); }
+bool IsWindowVisible(WindowHandle) { return false; }
+bool HasOwnerWindow(WindowHandle) { return false; }
+bool GetWindowPlacement(WindowHandle, WindowPlacement*) { return false; }
+bool SetWindowPlacement(WindowHandle, const WindowPlacement&) { return false; }
 
 bool AcquireSingleInstance(const char* title) {
     return posix::AcquireInstanceLock(posix::DefaultRuntimeFolder(), title);
@@ -272,12 +312,24 @@ bool PeekMessage(WindowMessage* message) {
         return true;
     }
     RunQueuedChanges();
-    std::lock_guard<std::recursive_mutex> hold(sdl::RendererMutex());
-    SDL_Event e;
-    while (SDL_PollEvent(&e) != 0)
+    for (;;) {
+        SDL_Event e;
+        {
+            std::lock_guard<std::recursive_mutex> hold(sdl::RendererMutex());
+            if (SDL_PollEvent(&e) == 0) return false;
+        }
+        if ((e.type == SDL_KEYDOWN || e.type == SDL_KEYUP) && !LetKeyThrough(e)) continue;
+        std::lock_guard<std::recursive_mutex> hold(sdl::RendererMutex());
         if (Translate(e, message)) return true;
-    return false;
+    }
 }
+
+bool InstallKeyFilter(KeyFilter filter) {
+    g_KeyFilter = filter;
+    return filter != nullptr;
+}
+
+void RemoveKeyFilter() { g_KeyFilter = nullptr; }
 
 namespace {
 // Only the main thread pumps events; the render thread reads the state as last pumped.
@@ -288,13 +340,7 @@ void PumpOnMainThread() {
 }
 } // namespace
 
-bool IsKeyDown(Key key) {
-    PumpOnMainThread();
-    const Uint8* state = SDL_GetKeyboardState(nullptr);
-    if (key == Key::Ctrl) return state[SDL_SCANCODE_LCTRL] != 0 || state[SDL_SCANCODE_RCTRL] != 0;
-    SDL_Scancode code = ScancodeOf(key);
-    return code != SDL_SCANCODE_UNKNOWN && state[code] != 0;
-}
+bool IsKeyDown(Key key) { return size_t(key) < size_t(Key::Count) && g_Keys[size_t(key)].load(); }
 
 bool IsCtrlDown() { return IsKeyDown(Key::Ctrl); }
 
