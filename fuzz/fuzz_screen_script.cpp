@@ -1,7 +1,7 @@
 // Fuzz target: the screen scripts and the save fields the menus read. The input is an unscrambled data06.odn
 // whose entries each run as a menu script, as a choice-window script (composed, hovered and clicked) and as an
-// option script and as a window layout (its side menu pointed at and the window composed), and it is also the slot file the load labels and the hovered slot's date and thumbnail are read
-// from.
+// option script and as a window layout (its side menu pointed at and the window composed), and it is also the slot file
+// the load labels and the hovered slot's date and thumbnail are read from.
 #include "archive/file_keys.h"
 #include "archive/save_slots.h"
 #include "archive/screen_script.h"

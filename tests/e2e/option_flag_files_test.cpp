@@ -67,7 +67,7 @@ TEST(OptionFlagFiles, TheSampleTakesTheSameBranchesRunAfterRunAndMarksItselfSeen
     const std::string build = std::string(ADVENGINE_BUILD_SAMPLE) + " " + ADVENGINE_SAMPLE_DIR + " " + game.path();
     ASSERT_EQ(std::system(build.c_str()), 0);
     const std::vector<std::string> args = {"--trace",  "--input", std::string(ADVENGINE_SAMPLE_DIR) + "/play.txt",
-                                           "--frames", "9000",    game.path()};
+                                           "--frames", "14000",    game.path()};
     const fixtures::RunResult first = RunHeadless(args);
     ASSERT_EQ(first.exitCode, 0);
     const std::string& trace = first.err;

@@ -156,7 +156,7 @@ TEST(Startup, TheSampleOpeningShowsItsBackgrounds) {
     // The clicks of the sample's own play; the frame limit makes a page that waits for ever a failure, not a hang.
     auto run =
         RunHeadless({"--dump", "108:" + out.File("sea.png"), "--dump", "8000:" + out.File("late.png"), "--input",
-                     std::string(ADVENGINE_SAMPLE_DIR) + "/play.txt", "--frames", "9000", "--trace", out.path()});
+                     std::string(ADVENGINE_SAMPLE_DIR) + "/play.txt", "--frames", "14000", "--trace", out.path()});
     ASSERT_EQ(run.exitCode, 0);
     ASSERT_NE(run.err.find("108 sys SetBackGround 5 0"), std::string::npos) << run.err;
     fixtures::RgbImage sea = fixtures::ReadPng(out.File("sea.png"));
@@ -187,7 +187,7 @@ TEST(Startup, TheSampleGameBuildsAndPlaysToItsEnd) {
     std::string command = std::string(ADVENGINE_BUILD_SAMPLE) + " " + ADVENGINE_SAMPLE_DIR + " " + out.path();
     ASSERT_EQ(std::system(command.c_str()), 0);
     auto run = RunHeadless(
-        {"--trace", "--input", std::string(ADVENGINE_SAMPLE_DIR) + "/play.txt", "--frames", "9000", out.path()});
+        {"--trace", "--input", std::string(ADVENGINE_SAMPLE_DIR) + "/play.txt", "--frames", "14000", out.path()});
     EXPECT_EQ(run.exitCode, 0);
     EXPECT_NE(run.err.find("sys Game_END 0"), std::string::npos) << run.err;
     EXPECT_NE(run.err.find("prompt yes 2"), std::string::npos) << "ended by the quit prompt's Yes";

@@ -21,8 +21,8 @@ using namespace compositor_test;
 using Words = std::vector<int32_t>;
 
 Words WordsOf(const WindowButton& b) {
-    return {b.x, b.y, b.width, b.height, b.srcX, b.srcY, b.hoverSrcX, b.hoverSrcY, b.enabled, b.cell, b.open,
-            b.countOrState};
+    return {b.x,         b.y,         b.width,   b.height, b.srcX, b.srcY,
+            b.hoverSrcX, b.hoverSrcY, b.enabled, b.cell,   b.open, b.countOrState};
 }
 
 ScreenScript Script(const std::string& text) {
@@ -71,14 +71,22 @@ TEST_F(WindowLayout, StatementsFillTheirRecords) {
         std::function<void()> check;
     } cases[] = {
         {"%SetWindowMenu_SAVE(10,20,72,20,160,172,161,194,1);",
-         [] { EXPECT_EQ(WordsOf(g_WindowLayout[2]), (Words{10, 20, 72, 20, 160, 171, 161, 193, 1, 0, 0, 0})); }},
+         [] {
+             EXPECT_EQ(WordsOf(g_WindowLayout[2]), (Words{10, 20, 72, 20, 160, 171, 161, 193, 1, 0, 0, 0}));
+         }},
         {"%SetWindowMenu_LOG(1,2,8,4,5,6,7,8,0);",
-         [] { EXPECT_EQ(WordsOf(g_WindowLayout[12]), (Words{1, 2, 8, 4, 5, 5, 7, 7, 0, 0, 0, 0})); }},
+         [] {
+             EXPECT_EQ(WordsOf(g_WindowLayout[12]), (Words{1, 2, 8, 4, 5, 5, 7, 7, 0, 0, 0, 0}));
+         }},
         // Row 0 counted from 1 is row -1 (the clipped blit leaves it out); the picture is always enabled.
         {"%SetWindowPos(16,420,768,170,16,0,0,0,0);",
-         [] { EXPECT_EQ(WordsOf(g_WindowLayout[0]), (Words{16, 420, 768, 170, 16, -1, 0, -1, 1, 0, 0, 0})); }},
+         [] {
+             EXPECT_EQ(WordsOf(g_WindowLayout[0]), (Words{16, 420, 768, 170, 16, -1, 0, -1, 1, 0, 0, 0}));
+         }},
         {"%SetWindowSub(0,300,128,40,0,11,5,21);",
-         [] { EXPECT_EQ(WordsOf(g_WindowLayout[1]), (Words{0, 300, 128, 40, 0, 10, 5, 20, 1, 0, 0, 0})); }},
+         [] {
+             EXPECT_EQ(WordsOf(g_WindowLayout[1]), (Words{0, 300, 128, 40, 0, 10, 5, 20, 1, 0, 0, 0}));
+         }},
         {"%SetWindowMenu_QSAVE(735,479,64,20,1,173,68,173,3);",
          [] {
              EXPECT_EQ(WordsOf(g_WindowLayout[4]), (Words{735, 479, 64, 20, 1, 172, 68, 172, 3, 0, 0, 0}));
@@ -91,7 +99,9 @@ TEST_F(WindowLayout, StatementsFillTheirRecords) {
                        (Words{670, 479, 128, 22, 0, 270, 0}));
          }},
         {"%SetWindowMenu_ICON(760,560,24,24,96,300,3,9,9);",
-         [] { EXPECT_EQ(WordsOf(g_WindowLayout[14]), (Words{760, 560, 24, 24, 96, 300, 3, 0, 1, 0, 0, 4})); }},
+         [] {
+             EXPECT_EQ(WordsOf(g_WindowLayout[14]), (Words{760, 560, 24, 24, 96, 300, 3, 0, 1, 0, 0, 4}));
+         }},
         {"%SetFontPosition(60,40);",
          [] {
              EXPECT_EQ(WordsOf(g_WindowLayout[15]), (Words{60, 536, 0, 0, 0, 0, 0, 0, 1, 0, 0, 0}));
@@ -99,25 +109,32 @@ TEST_F(WindowLayout, StatementsFillTheirRecords) {
              EXPECT_EQ((Words{g_Effects[6].x, g_Effects[6].y}), (Words{60, 536}));
          }},
         // A row past the top wraps instead of overflowing.
-        {"%SetFontPosition(0,4294967295);",
-         [] { EXPECT_EQ(g_WindowLayout[15].y, 577); }},
+        {"%SetFontPosition(0,4294967295);", [] { EXPECT_EQ(g_WindowLayout[15].y, 577); }},
         {"%SetNamePosition(30,400);",
          [] {
              EXPECT_EQ(WordsOf(g_WindowLayout[16]), (Words{30, 400, 0, 0, 0, 0, 0, 0, 1, 0, 0, 0}));
              EXPECT_EQ((Words{g_Effects[8].x, g_Effects[8].y}), (Words{30, 400}));
          }},
         {"%SetWindowParts(1,2,8,4,5,6,7);",
-         [] { EXPECT_EQ(WordsOf(g_WindowParts[7]), (Words{1, 2, 8, 4, 5, 6, 0, 0, 1, 0, 0, 0})); }},
+         [] {
+             EXPECT_EQ(WordsOf(g_WindowParts[7]), (Words{1, 2, 8, 4, 5, 6, 0, 0, 1, 0, 0, 0}));
+         }},
         {"%SetWindowParts(1,2,8,4,5,6,8);%SetWindowParts(1,2,8,4,5,6,4294967295);",
          [] {
              for (const WindowButton& part : g_WindowParts) EXPECT_EQ(WordsOf(part), Words(12, 0));
          }},
         {"%CreateSideMenu(700,0,100,600,600,0,1,9);",
-         [] { EXPECT_EQ(WordsOf(g_WindowLayout[17]), (Words{700, 0, 100, 600, 600, 0, 0, 0, 1, 0, 0, 1})); }},
+         [] {
+             EXPECT_EQ(WordsOf(g_WindowLayout[17]), (Words{700, 0, 100, 600, 600, 0, 0, 0, 1, 0, 0, 1}));
+         }},
         {"%CreateSideParts(704,120,64,30,500,0,9);",
-         [] { EXPECT_EQ(WordsOf(g_WindowLayout[18]), (Words{704, 120, 64, 30, 500, 0, 0, 0, 1, 0, 0, 0})); }},
+         [] {
+             EXPECT_EQ(WordsOf(g_WindowLayout[18]), (Words{704, 120, 64, 30, 500, 0, 0, 0, 1, 0, 0, 0}));
+         }},
         {"%SetSideMenu_Lock(720,60,32,20,300,300,400,410);",
-         [] { EXPECT_EQ(WordsOf(g_WindowLayout[19]), (Words{720, 60, 32, 20, 300, 300, 400, 410, 1, 0, 0, 0})); }},
+         [] {
+             EXPECT_EQ(WordsOf(g_WindowLayout[19]), (Words{720, 60, 32, 20, 300, 300, 400, 410, 1, 0, 0, 0}));
+         }},
         {"%SetWindowMenu_SAVE(10,20,72,20,160,172,161,194,1);%SideMenu_SAVE();%SetSideMenu_Lock(1,2,8,4,5,6,7,8);"
          "%SideMenu_LOCK();",
          [] {

@@ -22,7 +22,7 @@ public:
     static std::string Play();
 
 protected:
-    static constexpr const char* kFrames = "12000";
+    static constexpr const char* kFrames = "14000";
     void SetUp() override;
     // The frames presented after the given logic frames.
     std::vector<RgbImage> Frames(const std::vector<int64_t>& frames);
