@@ -25,20 +25,10 @@ int32_t Value(uint32_t number) { return int32_t(number); }
 // The script counts source rows from 1; row 0 becomes -1, which the clipped blit leaves out.
 int32_t RowFromOne(uint32_t number) { return int32_t(uint32_t(uint64_t(int64_t(Value(number)) - 1))); }
 
-// x a0, y a1, width a2, height a3, source x a4, source y a5: the order every statement of the dialect starts with.
-void Place(WindowButton& b, const Statement& s) {
-    b.x = Value(s.a[0]);
-    b.y = Value(s.a[1]);
-    b.width = Value(s.a[2]);
-    b.height = Value(s.a[3]);
-    b.srcX = Value(s.a[4]);
-    b.srcY = Value(s.a[5]);
-}
-
 // A button with a normal and a highlighted picture, both rows counted from 1.
 void Button(int record, const Statement& s, int32_t enabled) {
     WindowButton& b = g_WindowLayout[record];
-    Place(b, s);
+    PlaceAndSource(b, s);
     b.srcY = RowFromOne(s.a[5]);
     b.hoverSrcX = Value(s.a[6]);
     b.hoverSrcY = RowFromOne(s.a[7]);
@@ -55,7 +45,7 @@ void SetWindowMenuQSave(ScreenScriptRun& run, const Statement& s) {
 
 void SetWindowMenuIcon(ScreenScriptRun&, const Statement& s) {
     WindowButton& icon = g_WindowLayout[kLayoutIcon];
-    Place(icon, s);
+    PlaceAndSource(icon, s);
     icon.hoverSrcX = Value(s.a[6]); // frames per cell
     icon.hoverSrcY = 0;             // frame counter
     icon.cell = 0;
@@ -85,13 +75,13 @@ void SetNamePosition(ScreenScriptRun&, const Statement& s) {
 void SetWindowParts(ScreenScriptRun&, const Statement& s) {
     if (s.a[6] >= uint32_t(kWindowPartCount)) return;
     WindowButton& part = g_WindowParts[s.a[6]];
-    Place(part, s);
+    PlaceAndSource(part, s);
     part.enabled = 1;
 }
 
 void CreateSideMenu(ScreenScriptRun&, const Statement& s) {
     WindowButton& side = g_WindowLayout[kLayoutSideMenu];
-    Place(side, s);
+    PlaceAndSource(side, s);
     side.open = 0;
     side.countOrState = Value(s.a[6]); // the panel is drawn while open
     side.enabled = 1;
@@ -99,13 +89,13 @@ void CreateSideMenu(ScreenScriptRun&, const Statement& s) {
 
 void CreateSideParts(ScreenScriptRun&, const Statement& s) {
     WindowButton& parts = g_WindowLayout[kLayoutSideParts];
-    Place(parts, s);
+    PlaceAndSource(parts, s);
     parts.enabled = 1;
 }
 
 void SetSideMenuLock(ScreenScriptRun&, const Statement& s) {
     WindowButton& lock = g_WindowLayout[kLayoutSideLock];
-    Place(lock, s);
+    PlaceAndSource(lock, s);
     lock.hoverSrcX = Value(s.a[6]);
     lock.hoverSrcY = Value(s.a[7]);
     lock.enabled = 1;

@@ -1,9 +1,10 @@
 // The sample's settings scene as advengine-headless plays it with sample/play.txt: the window's side menu closed,
 // open and locked, the option screen after the tour's changes, the wide full screen, the last page at the new speed
-// and window alpha, and the option file the run leaves.
+// and window alpha, the BGM's steps as its slider is dragged, and the option file the run leaves.
 #include "lib/system_files_writer.h"
 #include "support/fixtures.h"
 #include "support/sample_game.h"
+#include "support/sound_levels.h"
 
 #include <gtest/gtest.h>
 
@@ -12,6 +13,9 @@
 namespace {
 
 class SampleSettings : public fixtures::SampleGameTest {};
+
+// The virtual clock's step from one logic frame to the next.
+constexpr double kFrameMs = 33.0;
 
 // A pixel of the panel, the lock and the buttons as the scene's parts sheet draws them over the room.
 bool Bluish(const std::array<uint8_t, 3>& p) { return p[2] > p[0] + 20; }
@@ -25,7 +29,8 @@ TEST_F(SampleSettings, TheSideMenuAndTheOptionScreenShowWhatThePlayDid) {
     const int64_t last = fixtures::StatementFrame(trace_, "adv", "SetWindow 0 1 0", 0, second);
     ASSERT_GT(last, 0);
     // The play's frames: the menu open, locked with the pointer away, closed again; the screen; the wide screen.
-    const auto frames = Frames({8610, 8650, 8690, 8930, 8970, last + 2});
+    const std::string wav = game_.File("settings.wav");
+    const auto frames = Frames({8610, 8650, 8690, 8930, 8970, last + 2}, {"--audio", wav});
     ASSERT_EQ(frames.size(), 6u);
     const auto &open = frames[0], &locked = frames[1], &closed = frames[2], &screen = frames[3], &wide = frames[4],
                &page = frames[5];
@@ -68,11 +73,21 @@ TEST_F(SampleSettings, TheSideMenuAndTheOptionScreenShowWhatThePlayDid) {
     const auto body = page.At(400, 530);
     EXPECT_GE(int(body[0]), 45);
     EXPECT_LE(int(body[0]), 60);
+
+    // The BGM's level as the drag set it: 10 before, 6 from frame 8762, 11 from 8770, 16 from 8780 (heard about ten
+    // frames later: the mix runs that far ahead of the clock); the sound-effect test comes at 8815.
+    const sound_levels::Wav sound = sound_levels::Wav::FromFile(sound_levels::ReadAll(wav));
+    const auto level = [&](int64_t from, int64_t to) {
+        return sound.Rms(size_t(double(from) * kFrameMs * 44.1), size_t(double(to) * kFrameMs * 44.1), 0);
+    };
+    const double before = level(8700, 8760), low = level(8770, 8780), after = level(8795, 8812);
+    EXPECT_GT(before, 100.0) << "the BGM plays";
+    EXPECT_LT(low, before * 0.8) << "level 6";
+    EXPECT_GT(after, before * 2.0) << "level 16";
 }
 
-TEST_F(SampleSettings, TheOptionFileHoldsTheNewSettings) {
+TEST_F(SampleSettings, TheOptionFileHoldsTheNewSettingsAndASecondRunOpensWithThem) {
     OptionFileFields fields;
-    fields.textSpeed = 0;
     fields.bgmLevel = 16;
     fields.seLevel = 11;
     fields.voiceLevel[4] = 12;
@@ -85,6 +100,19 @@ TEST_F(SampleSettings, TheOptionFileHoldsTheNewSettings) {
     const Bytes want = BuildOptionFile(fields, fixtures::Sjis("advengine サンプル"));
     ASSERT_EQ(file.size(), want.size());
     for (size_t i = 0; i < want.size(); ++i) EXPECT_EQ(int(file[i]), int(want[i])) << "byte " << i;
+
+    // A second run with these files plays the same and opens the screen with BGM at 16 and the sound effects at
+    // 11 (the first run opened it at 10 and 12), before the tour touches them.
+    const std::string png = game_.File("again.png");
+    const fixtures::RunResult again = fixtures::RunHeadless(
+        {"--trace", "--input", Play(), "--frames", kFrames, "--dump", "8730:" + png, game_.path()});
+    ASSERT_EQ(again.exitCode, 0);
+    EXPECT_EQ(again.err, trace_);
+    const fixtures::RgbImage screen = fixtures::ReadPng(png);
+    EXPECT_TRUE(Green(screen.At(280 + 16 * 15 + 8, 208)));
+    EXPECT_FALSE(Green(screen.At(280 + 16 * 16 + 8, 208)));
+    EXPECT_TRUE(Green(screen.At(280 + 16 * 10 + 8, 240)));
+    EXPECT_FALSE(Green(screen.At(280 + 16 * 11 + 8, 240)));
 }
 
 } // namespace
