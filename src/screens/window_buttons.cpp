@@ -3,7 +3,6 @@
 #include "common/effect_records.h"
 #include "common/state_lock.h"
 
-#include <cstring>
 #include <iterator>
 
 namespace {
@@ -53,15 +52,7 @@ void SetWindowMenuIcon(ScreenScriptRun&, const Statement& s) {
     icon.enabled = 1;
 }
 
-void SetQSaveMessage(ScreenScriptRun&, const Statement& s) {
-    EffectRecord& notice = g_Effects[kQuickSaveNoticeRecord];
-    notice.x = Value(s.a[0]);
-    notice.y = Value(s.a[1]);
-    notice.width = Value(s.a[2]);
-    notice.height = Value(s.a[3]);
-    notice.srcX = Value(s.a[4]);
-    notice.srcY = Value(s.a[5]);
-}
+void SetQSaveMessage(ScreenScriptRun&, const Statement& s) { PlaceAndSource(g_Effects[kQuickSaveNoticeRecord], s); }
 
 void SetFontPositionStatement(ScreenScriptRun&, const Statement& s) { SetFontPosition(Value(s.a[0]), Value(s.a[1])); }
 

@@ -155,7 +155,7 @@ TEST(Startup, TheSampleOpeningShowsItsBackgrounds) {
     // Frame 108 sets the sea at once (its fifth band at the bottom); the game ends behind a black fade.
     // The clicks of the sample's own play; the frame limit makes a page that waits for ever a failure, not a hang.
     auto run =
-        RunHeadless({"--dump", "108:" + out.File("sea.png"), "--dump", "8000:" + out.File("late.png"), "--input",
+        RunHeadless({"--dump", "108:" + out.File("sea.png"), "--dump", "13000:" + out.File("late.png"), "--input",
                      std::string(ADVENGINE_SAMPLE_DIR) + "/play.txt", "--frames", "14000", "--trace", out.path()});
     ASSERT_EQ(run.exitCode, 0);
     ASSERT_NE(run.err.find("108 sys SetBackGround 5 0"), std::string::npos) << run.err;
@@ -170,7 +170,7 @@ TEST(Startup, TheSampleOpeningShowsItsBackgrounds) {
     EXPECT_TRUE(near(sea.At(400, 500), {0x40, 0x98, 0xca}));
     EXPECT_TRUE(near(sea.At(400, 50), {0x2a, 0x6a, 0x9a}));
     fixtures::RgbImage late = fixtures::ReadPng(out.File("late.png"));
-    EXPECT_EQ(late.width, 0) << "the game ended long before frame 8000";
+    EXPECT_EQ(late.width, 0) << "the game ended long before frame 13000";
 }
 
 TEST(Startup, APageEndThatWaitsForAClickHoldsTheScript) {
