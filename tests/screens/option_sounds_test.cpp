@@ -4,6 +4,7 @@
 #include "platform/headless/headless.h"
 #include "screens/option_input.h"
 #include "screens/option_screen.h"
+#include "support/fixtures.h"
 
 #include <gtest/gtest.h>
 
@@ -21,11 +22,7 @@ void HoldButton(bool down) {
     }
 }
 
-void RunOption(const std::string& text) {
-    ScreenScript s;
-    s.text.assign(text.begin(), text.end());
-    RunOptionScriptText(s);
-}
+void RunOption(const std::string& text) { RunOptionScriptText(fixtures::ScreenScriptText(text)); }
 
 class OptionSounds : public SoundTest {
 protected:

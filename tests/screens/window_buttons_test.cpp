@@ -25,12 +25,6 @@ Words WordsOf(const WindowButton& b) {
             b.hoverSrcX, b.hoverSrcY, b.enabled, b.cell,   b.open, b.countOrState};
 }
 
-ScreenScript Script(const std::string& text) {
-    ScreenScript s;
-    s.text.assign(text.begin(), text.end());
-    return s;
-}
-
 void ClearEverything() {
     std::memset(g_WindowLayout, 0, sizeof g_WindowLayout);
     std::memset(g_WindowParts, 0, sizeof g_WindowParts);
@@ -158,7 +152,7 @@ TEST_F(WindowLayout, StatementsFillTheirRecords) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.statement);
         ClearEverything();
-        RunWindowLayoutScriptText(Script(std::string(c.statement) + "$"));
+        RunWindowLayoutScriptText(fixtures::ScreenScriptText(std::string(c.statement) + "$"));
         c.check();
     }
 }
@@ -212,10 +206,11 @@ TEST_F(WindowLayout, TheSideMenuFollowsThePointerOrStaysOpenWhileLocked) {
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::Message() << "(" << c.x << ", " << c.y << ") lock " << c.lock << " marked " << c.marked);
         ClearEverything();
-        RunWindowLayoutScriptText(Script(std::string("%CreateSideMenu(700,0,100,600,600,0,1);"
-                                                     "%SetSideMenu_Lock(720,60,32,20,300,300,400,410);"
-                                                     "%SetWindowMenu_SAVE(710,100,72,20,160,172,161,194,1);") +
-                                         (c.marked ? "%SideMenu_SAVE();" : "") + "$"));
+        RunWindowLayoutScriptText(
+            fixtures::ScreenScriptText(std::string("%CreateSideMenu(700,0,100,600,600,0,1);"
+                                                   "%SetSideMenu_Lock(720,60,32,20,300,300,400,410);"
+                                                   "%SetWindowMenu_SAVE(710,100,72,20,160,172,161,194,1);") +
+                                       (c.marked ? "%SideMenu_SAVE();" : "") + "$"));
         g_WindowLayout[19].countOrState = c.lock;
         EXPECT_TRUE(UpdateSideMenu(c.x, c.y));
         EXPECT_EQ(g_WindowLayout[17].open, c.open);
@@ -225,8 +220,9 @@ TEST_F(WindowLayout, TheSideMenuFollowsThePointerOrStaysOpenWhileLocked) {
 }
 
 TEST_F(WindowLayout, AMarkedButtonLaidOutDisabledShowsOnlyWithTheOpenMenu) {
-    RunWindowLayoutScriptText(Script("%CreateSideMenu(700,0,100,600,600,0,1);"
-                                     "%SetWindowMenu_LOAD(710,100,72,20,160,172,161,194,0);%SideMenu_LOAD();$"));
+    RunWindowLayoutScriptText(
+        fixtures::ScreenScriptText("%CreateSideMenu(700,0,100,600,600,0,1);"
+                                   "%SetWindowMenu_LOAD(710,100,72,20,160,172,161,194,0);%SideMenu_LOAD();$"));
     EXPECT_EQ(g_WindowLayout[3].enabled, 0);
     EXPECT_TRUE(UpdateSideMenu(750, 110));
     EXPECT_EQ(g_WindowLayout[3].enabled, 1);
@@ -235,7 +231,8 @@ TEST_F(WindowLayout, AMarkedButtonLaidOutDisabledShowsOnlyWithTheOpenMenu) {
 }
 
 TEST_F(WindowLayout, WithoutASideMenuNothingMoves) {
-    RunWindowLayoutScriptText(Script("%SetWindowMenu_SAVE(710,100,72,20,160,172,161,194,1);%SideMenu_SAVE();$"));
+    RunWindowLayoutScriptText(
+        fixtures::ScreenScriptText("%SetWindowMenu_SAVE(710,100,72,20,160,172,161,194,1);%SideMenu_SAVE();$"));
     g_WindowLayout[17].open = 1;
     EXPECT_FALSE(UpdateSideMenu(710, 100));
     EXPECT_EQ(g_WindowLayout[2].enabled, 0);
@@ -261,7 +258,7 @@ TEST_F(WindowLayout, TheFirstLoadMakesZeroedPlanesAndKeepsThem) {
 }
 
 TEST_F(WindowLayout, AMissingArchiveIsReportedAndLeavesTheLayoutClearedWithPlanes) {
-    RunWindowLayoutScriptText(Script(kFullLayout));
+    RunWindowLayoutScriptText(fixtures::ScreenScriptText(kFullLayout));
     EXPECT_FALSE(LoadWindowLayoutScript(0));
     EXPECT_EQ(g_ExitRequested, 1);
     const auto boxes = platform::headless::TakeMessageBoxes();
@@ -276,10 +273,11 @@ TEST_F(WindowLayout, AMissingArchiveIsReportedAndLeavesTheLayoutClearedWithPlane
 
 // The side menu's frames: panel, parts, a marked OPTION button and the lock, from the script's numbers.
 TEST_F(WindowLayout, TheSideMenuIsDrawnClosedOpenAndLocked) {
-    RunWindowLayoutScriptText(Script("%CreateSideMenu(696,0,104,400,600,100,1);"
-                                     "%CreateSideParts(784,0,16,400,500,0);"
-                                     "%SetSideMenu_Lock(712,40,32,24,300,300,400,410);"
-                                     "%SetWindowMenu_OPTION(704,80,72,20,160,173,240,195,1);%SideMenu_OPTION();$"));
+    RunWindowLayoutScriptText(
+        fixtures::ScreenScriptText("%CreateSideMenu(696,0,104,400,600,100,1);"
+                                   "%CreateSideParts(784,0,16,400,500,0);"
+                                   "%SetSideMenu_Lock(712,40,32,24,300,300,400,410);"
+                                   "%SetWindowMenu_OPTION(704,80,72,20,160,173,240,195,1);%SideMenu_OPTION();$"));
     g_Effects[5].kind = kKindShown;
     g_Effects[16].kind = kKindShown;
     const Picture parts = LayerPicture(g_PartsImage, g_PartsMask);
