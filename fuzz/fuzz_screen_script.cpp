@@ -1,7 +1,8 @@
 // Fuzz target: the screen scripts and the save fields the menus read. The input is an unscrambled data06.odn
 // whose entries each run as a menu script, as a chart, custom menu and hot-spot menu (each then hovered, clicked and
-// composed), as a choice-window script (composed, hovered and clicked) and as an option script, and it is also the
-// slot file the load labels and the hovered slot's date and thumbnail are read from.
+// composed), as a choice-window script (composed, hovered and clicked), as an option script and as a window layout
+// (its side menu pointed at and the window composed), and it is also the slot file the load labels and the hovered
+// slot's date and thumbnail are read from.
 #include "archive/file_keys.h"
 #include "archive/save_slots.h"
 #include "archive/screen_script.h"
@@ -10,6 +11,7 @@
 #include "platform/files.h"
 #include "platform/headless/headless.h"
 #include "render/layers.h"
+#include "scene/adv_compositor.h"
 #include "scene/glyph_rasterizer.h"
 #include "scene/menu_state.h"
 #include "screens/choice_window.h"
@@ -19,6 +21,7 @@
 #include "screens/menu_script.h"
 #include "screens/option_screen.h"
 #include "screens/save_menu.h"
+#include "screens/window_buttons.h"
 
 #include <cstdint>
 #include <cstring>
@@ -33,7 +36,7 @@ bool SetUpOnce() {
     static const bool ready = [] {
         platform::CreateDirectory("data");
         InitTextRenderer(0);
-        return AllocateLayers();
+        return AllocateLayers() && AllocateWindowPlanes();
     }();
     return ready;
 }
@@ -45,6 +48,20 @@ void ClearTables() {
     std::memset(g_RollRecords, 0, sizeof g_RollRecords);
     std::memset(g_LinkRecords, 0, sizeof g_LinkRecords);
     std::memset(g_TitleAnimes, 0, sizeof g_TitleAnimes);
+    std::memset(g_WindowLayout, 0, sizeof g_WindowLayout);
+    std::memset(g_WindowParts, 0, sizeof g_WindowParts);
+}
+
+// Each entry as the message window's layout, with the window and its buttons shown and the side menu pointed at.
+void RunWindowLayouts(ScreenScript& script) {
+    for (int32_t entry = 0; entry < kMostEntries && FindScreenScriptEntry(script.text, entry, &script.start); ++entry) {
+        RunWindowLayoutScriptText(script);
+        g_Effects[5].kind = g_Effects[16].kind = 1;
+        g_Effects[16].param = 1;
+        for (const int32_t point : {0, 700, 799, -5}) UpdateSideMenu(point, 600 - point);
+        ComposeAdvFrame();
+    }
+    std::memset(g_Effects, 0, sizeof g_Effects);
 }
 
 // Points the screens' own tables name (a corner and the middle of their first element), then fixed ones.
@@ -124,6 +141,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         RunOptionScriptText(script);
         ComposeOptionScreen();
     }
+    RunWindowLayouts(script);
 
     // The same bytes as a slot file, cut or padded to the slots' size, which is the only size read.
     std::vector<uint8_t> save(data, data + size);

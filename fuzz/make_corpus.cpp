@@ -255,6 +255,18 @@ void ScreenScriptSeeds(const fs::path& folder) {
     std::vector<Bytes> windowEntries;
     for (const std::string& window : windows) windowEntries.emplace_back(window.begin(), window.end());
     Put(folder, "select_windows", BuildIndexedArchive(windowEntries, OffsetBase::IndexEnd));
+    const std::string layouts[] = {
+        "%SetWindowPos(16,420,768,170,16,1,0,1);%SetWindowMenu_SAVE(10,20,72,20,160,172,161,194,1);"
+        "%SetWindowMenu_ICON(760,560,24,24,96,300,0);%SetFontPosition(60,40);%SetNamePosition(30,400);"
+        "%CreateSideMenu(700,0,100,600,600,0,1);%CreateSideParts(704,120,64,30,500,0);"
+        "%SetSideMenu_Lock(720,60,32,20,300,300,400,410);%SideMenu_SAVE();%SideMenu_LOCK();"
+        "%SetWindowParts(1,2,8,4,5,6,7);$",
+        "%SetWindowSub(4294967295,2147483648,4000000000,7,799,0,0,0);%SetWindowMenu_QSAVE(790,590,64,64,780,0,0,0,1);"
+        "%SetQSaveMessage(4294967200,600,128,22,0,599);%SetFontPosition(0,4294967295);%SetWindowParts(1,2,3,4,5,6,8);$",
+    };
+    std::vector<Bytes> layoutEntries;
+    for (const std::string& layout : layouts) layoutEntries.emplace_back(layout.begin(), layout.end());
+    Put(folder, "window_layouts", BuildIndexedArchive(layoutEntries, OffsetBase::IndexEnd));
     SaveSlotContents save;
     const uint16_t time[8] = {2024, 12, 2, 31, 23, 59, 59, 0};
     std::copy(std::begin(time), std::end(time), save.time);

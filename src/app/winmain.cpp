@@ -167,6 +167,7 @@ bool ShutdownGame(platform::WindowHandle window) {
         SaveSystemFiles();
         ShutdownSoftwareRenderer(window);
         FreeNamePlates();
+        FreeWindowPlanes();
         FreeCharacterLayers();
         DestroyTextRenderer();
     }

@@ -31,6 +31,16 @@ struct ScreenScriptStatement {
     uint32_t a[kScreenScriptSlots];
 };
 
+// The order most statements start with: x, y, width, height, source x, source y (numbers taken as signed).
+template <typename Record> void PlaceAndSource(Record& r, const ScreenScriptStatement& s) {
+    r.x = int32_t(s.a[0]);
+    r.y = int32_t(s.a[1]);
+    r.width = int32_t(s.a[2]);
+    r.height = int32_t(s.a[3]);
+    r.srcX = int32_t(s.a[4]);
+    r.srcY = int32_t(s.a[5]);
+}
+
 // Where a statement's name ends: at "(" in every dialect; inside the menu scripts' If blocks also at ";".
 enum class NameEnd : uint8_t { Parenthesis, ParenthesisOrSemicolon };
 

@@ -32,7 +32,6 @@ constexpr int kNoticeRecord = 25;
 constexpr int kNoticeShownRecord = 26;
 
 constexpr int kLayoutWindow = 0;
-constexpr int kLayoutFontPosition = 15;
 constexpr int kLayoutNamePosition = 16;
 
 // Record 16's param for a window drawn from a picture instead of a built-in style.
@@ -434,16 +433,7 @@ int32_t Cmd_EraseMessageWindow(CommandArguments& args) {
 }
 
 int32_t Cmd_SetFontPosition(CommandArguments& args) {
-    const int32_t x = args.a[0];
-    // The script gives the line's distance from the bottom of the screen.
-    const int32_t y = Wrap(int64_t(GetScreenHeight()) - g_FontHeight - args.a[1]);
     StateLockGuard hold;
-    Record(kTextRecord).x = x;
-    Record(kTextRecord).y = y;
-    g_FontPosition = FontPosition{1, x, y};
-    WindowButton& origin = g_WindowLayout[kLayoutFontPosition];
-    origin.x = x;
-    origin.y = y;
-    origin.enabled = 1;
+    SetFontPosition(args.a[0], args.a[1]);
     return kCommandStop;
 }

@@ -1,11 +1,18 @@
 #include "scene/window_state.h"
 
+#include "archive/system_ini.h"
+#include "common/effect_records.h"
+#include "render/layers.h"
+
 #include <cstring>
+#include <new>
+#include <vector>
 
 WindowButton g_WindowLayout[kWindowLayoutCount];
 WindowButton g_WindowParts[kWindowPartCount];
 uint8_t* g_WindowImage;
 uint8_t* g_WindowMask;
+uint8_t g_SideMenuMarks[kSideMenuMarkCount];
 
 EffectRecord g_SavedWindowGeometry;
 uint8_t g_NameTemplateOn;
@@ -17,13 +24,55 @@ EffectRecord g_KeptWindowStyle;
 namespace {
 // Records 0 to 15 are the layout proper.
 constexpr int kLayoutRecordsCleared = 16;
+constexpr int kLayoutFontPosition = 15;
+constexpr int kTextRecord = 6;
+
+std::vector<uint8_t> g_WindowImageStore;
+std::vector<uint8_t> g_WindowMaskStore;
 } // namespace
+
+bool AllocateWindowPlanes() {
+    if (g_WindowImage != nullptr && g_WindowMask != nullptr) return true;
+    try {
+        if (g_WindowImage == nullptr) {
+            g_WindowImageStore.assign(kWindowPlaneBytes, 0);
+            g_WindowImage = g_WindowImageStore.data();
+        }
+        if (g_WindowMask == nullptr) {
+            g_WindowMaskStore.assign(kWindowPlaneBytes, 0);
+            g_WindowMask = g_WindowMaskStore.data();
+        }
+    } catch (const std::bad_alloc&) {
+        return false;
+    }
+    return true;
+}
+
+void FreeWindowPlanes() {
+    if (g_WindowImage == g_WindowImageStore.data()) g_WindowImage = nullptr;
+    if (g_WindowMask == g_WindowMaskStore.data()) g_WindowMask = nullptr;
+    std::vector<uint8_t>().swap(g_WindowImageStore);
+    std::vector<uint8_t>().swap(g_WindowMaskStore);
+}
+
+void SetFontPosition(int32_t x, int32_t fromBottom) {
+    // Script numbers may be anything: the row wraps rather than overflows.
+    const int32_t y =
+        int32_t(uint32_t(uint64_t(int64_t(GetScreenHeight()) - int64_t(g_FontHeight) - int64_t(fromBottom))));
+    g_Effects[kTextRecord].x = x;
+    g_Effects[kTextRecord].y = y;
+    g_FontPosition = FontPosition{1, x, y};
+    WindowButton& origin = g_WindowLayout[kLayoutFontPosition];
+    origin.x = x;
+    origin.y = y;
+    origin.enabled = 1;
+}
 
 void ClearLayoutRecords() { std::memset(g_WindowLayout, 0, sizeof(WindowButton) * kLayoutRecordsCleared); }
 
-// The side-menu marks come with the window-layout issue; until then the button records are all there is.
 bool ClearWindowLayout() {
     ClearLayoutRecords();
+    std::memset(g_SideMenuMarks, 0, sizeof g_SideMenuMarks);
     return true;
 }
 

@@ -16,15 +16,7 @@ inline int32_t Value(uint32_t number) { return int32_t(number); }
 
 using Statement = ScreenScriptStatement;
 
-// The common order of the statements: x, y, width, height, source x, source y.
-template <typename Record> void PlaceAndSource(Record& r, const Statement& s) {
-    r.x = Value(s.a[0]);
-    r.y = Value(s.a[1]);
-    r.width = Value(s.a[2]);
-    r.height = Value(s.a[3]);
-    r.srcX = Value(s.a[4]);
-    r.srcY = Value(s.a[5]);
-}
+using ::PlaceAndSource;
 
 // The commands' handlers, by the dialect's names.
 void LoadFile(ScreenScriptRun&, const Statement& s);

@@ -177,6 +177,8 @@ void Act(WindowButtonId button, const WindowButtonRules& rules, int32_t mode) {
         OpenChart(mode, rules.chartFadeRate);
         return;
     case WindowButtonId::SideMenuLock: {
+        // The render thread draws the lock from this state.
+        StateLockGuard hold;
         int32_t& state = g_WindowLayout[kButtonSideMenuLock].countOrState;
         state = int32_t((int64_t(state) + 1) & 1);
         return;

@@ -93,6 +93,7 @@ protected:
         ResetState();
     }
     void TearDown() override {
+        FreeWindowPlanes();
         g_WindowImage = g_WindowMask = nullptr;
         FreeLayers();
         fixtures::InTempFolder::TearDown();
@@ -716,7 +717,7 @@ TEST_F(WindowCommandTest, EachCommandsResultGateAndRecords) {
              EXPECT_EQ(g_Effects[5].kind, kKindFadeIn);
              EXPECT_EQ(g_Effects[5].rate, 2800);
          }},
-        {"a window picture before any picture planes exist",
+        {"a window picture before any picture planes exist: the layout makes them",
          [] { g_WindowImage = g_WindowMask = nullptr; },
          "SetWindowEx",
          {3, 4, 0},
@@ -726,6 +727,9 @@ TEST_F(WindowCommandTest, EachCommandsResultGateAndRecords) {
          [] {
              EXPECT_EQ(g_WindowPictureRecord.kind, 1);
              EXPECT_EQ(g_Effects[5].kind, kKindShown);
+             ASSERT_NE(g_WindowImage, nullptr);
+             EXPECT_TRUE(PlaneIs(g_WindowImage, PictureGrey(3)));
+             EXPECT_TRUE(PlaneIs(g_WindowMask, kPictureAlpha));
          }},
         {"change without a window picture",
          [] {

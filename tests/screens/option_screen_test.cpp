@@ -13,6 +13,7 @@
 #include "screens/option_input.h"
 #include "screens/option_screen.h"
 #include "support/engine_tables.h"
+#include "support/fixtures.h"
 
 #include <gtest/gtest.h>
 
@@ -24,13 +25,7 @@
 
 namespace {
 
-ScreenScript Script(const std::string& text) {
-    ScreenScript s;
-    s.text.assign(text.begin(), text.end());
-    return s;
-}
-
-void RunOption(const std::string& text) { RunOptionScriptText(Script(text)); }
+void RunOption(const std::string& text) { RunOptionScriptText(fixtures::ScreenScriptText(text)); }
 
 // The blend at alpha a through mask m, as the kernels define it.
 uint8_t Blend(uint8_t d, uint8_t s, int m, int a) {

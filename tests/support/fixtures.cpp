@@ -107,6 +107,12 @@ RunResult RunHeadless(const std::vector<std::string>& args) {
     return result;
 }
 
+ScreenScript ScreenScriptText(const std::string& text) {
+    ScreenScript s;
+    s.text.assign(text.begin(), text.end());
+    return s;
+}
+
 int32_t RunCommand(const char* name, const std::vector<int32_t>& ints, const std::string& text) {
     CommandArguments args{};
     std::strncpy(args.name, name, kAdvNameLimit);

@@ -1,5 +1,6 @@
 // Fixture helpers: temporary game folders, script texts put in place, and runs of advengine-headless.
 #pragma once
+#include "archive/screen_script.h"
 #include "lib/archive_writer.h"
 
 #include <gtest/gtest.h>
@@ -58,6 +59,9 @@ RunResult RunHeadless(const std::vector<std::string>& args);
 // Runs one command of the adventure command set by its name with these integers (and s0), as the interpreter
 // would after reading its statement; the test fails when the name has no built handler.
 int32_t RunCommand(const char* name, const std::vector<int32_t>& ints, const std::string& text = "");
+
+// A screen script of one entry: the text as the runner reads it, from its first byte.
+ScreenScript ScreenScriptText(const std::string& text);
 
 // Puts a script text (Shift-JIS bytes) in place as the system or scenario text, cursor at its start.
 void LoadScriptText(uint8_t which, const std::string& bytes);

@@ -34,7 +34,8 @@ void SampleGameTest::SetUp() {
     ASSERT_NE(trace_.find("sys Game_END 0"), std::string::npos) << "the sample plays to its end";
 }
 
-std::vector<RgbImage> SampleGameTest::Frames(const std::vector<int64_t>& frames) {
+std::vector<RgbImage> SampleGameTest::Frames(const std::vector<int64_t>& frames,
+                                             const std::vector<std::string>& extra) {
     // Started afresh: what the first run wrote (options, flags, saves) goes; the save the game ships with, which
     // the play overwrites (command 40017 saves into slot 0), is put back.
     for (const auto& entry : std::filesystem::directory_iterator(game_.File("data")))
@@ -42,6 +43,7 @@ std::vector<RgbImage> SampleGameTest::Frames(const std::vector<int64_t>& frames)
     std::filesystem::copy_file(game_.File("shipped-save00.odn"), game_.File("data/save00.odn"),
                                std::filesystem::copy_options::overwrite_existing);
     std::vector<std::string> args = {"--input", Play(), "--frames", kFrames};
+    args.insert(args.end(), extra.begin(), extra.end());
     for (size_t i = 0; i < frames.size(); ++i) {
         EXPECT_GE(frames[i], 0) << "frame " << i << " was not found in the trace";
         args.push_back("--dump");

@@ -24,8 +24,8 @@ public:
 protected:
     static constexpr const char* kFrames = "14000";
     void SetUp() override;
-    // The frames presented after the given logic frames.
-    std::vector<RgbImage> Frames(const std::vector<int64_t>& frames);
+    // The frames presented after the given logic frames (the run given the extra arguments too).
+    std::vector<RgbImage> Frames(const std::vector<int64_t>& frames, const std::vector<std::string>& extra = {});
     TempFolder game_;
     std::string trace_;
     // The files of data/ the sample game is built with.
