@@ -57,6 +57,7 @@ const char* const kChart = "%SetChartObject(100,100,40,30,0,0,0,0,0,0,0,0);%SetC
 
 TEST_F(MenuOpeners, SetChartModeReadsTheChartAndItsFadeEndsInTheVariantsMode) {
     for (int32_t variant : {0, 1}) {
+        TearDown();
         SetUp();
         WriteEntries({"$", kChart});
         EXPECT_EQ(RunCommand("SetChartMode", {1, variant}), 0);
@@ -65,7 +66,6 @@ TEST_F(MenuOpeners, SetChartModeReadsTheChartAndItsFadeEndsInTheVariantsMode) {
         EXPECT_EQ(g_ChartLinks[0], 7);
         UpdateOverlays();
         EXPECT_EQ(g_GameMode, variant == 0 ? kModeChart : kModeChartLinked);
-        TearDown();
     }
 }
 
@@ -116,14 +116,15 @@ TEST_F(MenuOpeners, SetModeExWaitsOnlyOnAMenuAClickCanLeave) {
         {"no menu at all", 0, 0, false, kModeProcessDisplay, 1},
     };
     for (const Case& c : cases) {
+        TearDown();
         SetUp();
         WriteEntries({"$", kScriptProcess, kTracksOnly, kGatedExit, kOffScreen});
         g_Flags[4] = c.flag ? 1 : 0;
         EXPECT_EQ(RunCommand("SetModeEx", {c.kind, c.entry}), 1) << c.what;
         EXPECT_EQ(g_GameMode, c.mode) << c.what;
         EXPECT_EQ(g_ScriptRunnable, c.gate) << c.what;
-        TearDown();
     }
+    TearDown();
     SetUp();
     WriteEntries({"$", kScriptProcess});
     RunCommand("SetModeEx", {0, 1});
@@ -159,6 +160,7 @@ TEST_F(MenuOpeners, SetCstMenuModeOpensTheMenuOnlyWhenSomethingOnItLeadsOut) {
     };
     for (uint8_t effectsOff : {1, 0}) {
         for (const Case& c : cases) {
+            TearDown();
             SetUp();
             g_EffectsOff = effectsOff;
             WriteEntries({"$", c.entry});
@@ -177,7 +179,6 @@ TEST_F(MenuOpeners, SetCstMenuModeOpensTheMenuOnlyWhenSomethingOnItLeadsOut) {
             EXPECT_EQ(g_ScriptRunnable, c.opens ? 0 : 1) << what;
             EXPECT_EQ(g_Effects[10].kind, 0) << what;
             EXPECT_EQ(g_Effects[10].level, 0) << what;
-            TearDown();
         }
     }
 }
