@@ -65,6 +65,24 @@ void BM_RuleHard(benchmark::State& state) { RunRuleStep(state, kRuleHard, 16); }
 void BM_RuleSoft(benchmark::State& state) { RunRuleStep(state, kRuleSoft, 16); }
 void BM_RuleGraded(benchmark::State& state) { RunRuleStep(state, kRuleGraded, 15); }
 
+// A mask-fade step of each kind at a threshold half the pixels pass, on the scratch layer the fade masks.
+void RunMaskFadeStep(benchmark::State& state, int32_t flags, int32_t threshold) {
+    Prepare();
+    for (auto _ : state) {
+        g_MaskFade = MaskFadeState{threshold, 0, flags, 16};
+        StepMaskFadeEffect();
+        benchmark::ClobberMemory();
+    }
+    state.SetItemsProcessed(int64_t(state.iterations()) * int64_t(kPixels));
+}
+
+void BM_MaskFadeToHard(benchmark::State& state) { RunMaskFadeStep(state, kMaskFadeToHard, 144); }
+void BM_MaskFadeToSoft(benchmark::State& state) { RunMaskFadeStep(state, kMaskFadeToSoft, 144); }
+void BM_MaskFadeToGraded(benchmark::State& state) { RunMaskFadeStep(state, kMaskFadeToGraded, 143); }
+void BM_MaskFadeFromHard(benchmark::State& state) { RunMaskFadeStep(state, kMaskFadeFromHard, 112); }
+void BM_MaskFadeFromSoft(benchmark::State& state) { RunMaskFadeStep(state, kMaskFadeFromSoft, 112); }
+void BM_MaskFadeFromGraded(benchmark::State& state) { RunMaskFadeStep(state, kMaskFadeFromGraded, 113); }
+
 void BM_SlideStep(benchmark::State& state) {
     Prepare();
     for (auto _ : state) {
@@ -80,6 +98,12 @@ BENCHMARK(BM_RuleTestOnly);
 BENCHMARK(BM_RuleHard);
 BENCHMARK(BM_RuleSoft);
 BENCHMARK(BM_RuleGraded);
+BENCHMARK(BM_MaskFadeToHard);
+BENCHMARK(BM_MaskFadeToSoft);
+BENCHMARK(BM_MaskFadeToGraded);
+BENCHMARK(BM_MaskFadeFromHard);
+BENCHMARK(BM_MaskFadeFromSoft);
+BENCHMARK(BM_MaskFadeFromGraded);
 BENCHMARK(BM_SlideStep);
 
 } // namespace
