@@ -176,7 +176,17 @@ void ConvertFrame(const uint8_t* frame) {
     for (int32_t r = 0; r < kFrameHeight; ++r) {
         const uint8_t* source = frame + size_t(kFrameHeight - 1 - r) * kFrameWidth * 3;
         uint8_t* target = g_PresentStaging + size_t(r) * kFrameWidth * 4;
-        for (int32_t c = 0; c < kFrameWidth; ++c) {
+        int32_t c = 0;
+        if constexpr (std::endian::native == std::endian::little) {
+            // A word per pixel; the fourth byte read is the next pixel's (the last pixel stays inside the row).
+            for (; c < kFrameWidth - 1; ++c) {
+                uint32_t pixel = 0;
+                std::memcpy(&pixel, source + c * 3, 4);
+                pixel |= 0xFF000000u;
+                std::memcpy(target + c * 4, &pixel, 4);
+            }
+        }
+        for (; c < kFrameWidth; ++c) {
             target[c * 4] = source[c * 3];
             target[c * 4 + 1] = source[c * 3 + 1];
             target[c * 4 + 2] = source[c * 3 + 2];

@@ -128,6 +128,7 @@ DeviceStatus PresentBackBuffer(PresentDevice* device) {
     if (!device->drawn) return DeviceStatus::Ok;
     device->drawn = false;
     ++g_Record.presents;
+    memory::SettleClear(device);
     KeepPresentedFrame(device->back.data(), device->parameters.backBufferWidth, device->parameters.backBufferHeight);
     return DeviceStatus::Ok;
 }
