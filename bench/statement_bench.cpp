@@ -5,8 +5,11 @@
 
 #include <benchmark/benchmark.h>
 
+#include <cstdio>
 #include <cstring>
+#include <map>
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -29,7 +32,6 @@ void BM_ReadStatements(benchmark::State& state) {
     }
     state.SetBytesProcessed(int64_t(state.iterations()) * int64_t(text.size()));
 }
-BENCHMARK(BM_ReadStatements);
 
 // Baseline: find every ';' of the same text.
 void BM_ScanBytes(benchmark::State& state) {
@@ -43,8 +45,42 @@ void BM_ScanBytes(benchmark::State& state) {
     }
     state.SetBytesProcessed(int64_t(state.iterations()) * int64_t(text.size()));
 }
-BENCHMARK(BM_ScanBytes);
+
+// Keeps each benchmark's best time per call.
+class BestReporter : public benchmark::ConsoleReporter {
+public:
+    void ReportRuns(const std::vector<Run>& runs) override {
+        for (const Run& run : runs) {
+            if (run.error_occurred || run.run_type == Run::RT_Aggregate) continue;
+            double& best = best_[run.run_name.str()];
+            if (best == 0.0 || run.GetAdjustedRealTime() < best) best = run.GetAdjustedRealTime();
+        }
+        ConsoleReporter::ReportRuns(runs);
+    }
+    double Time(const std::string& name) const {
+        auto at = best_.find(name);
+        return at == best_.end() ? 0.0 : at->second;
+    }
+
+private:
+    std::map<std::string, double> best_;
+};
 
 } // namespace
 
-BENCHMARK_MAIN();
+int main(int argc, char** argv) {
+    benchmark::RegisterBenchmark("BM_ReadStatements", BM_ReadStatements)->Unit(benchmark::kMicrosecond);
+    benchmark::RegisterBenchmark("BM_ScanBytes", BM_ScanBytes)->Unit(benchmark::kMicrosecond);
+    benchmark::Initialize(&argc, argv);
+    if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
+    BestReporter reporter;
+    benchmark::RunSpecifiedBenchmarks(&reporter);
+    const double scan = reporter.Time("BM_ScanBytes"), read = reporter.Time("BM_ReadStatements");
+    std::printf("\nThe same script text, best time per pass; goal: within 6x of the scan (a ratio of 0: its baseline "
+                "was not run)\n");
+    std::printf("%-22s %12s %10s\n", "", "time (us)", "x scan");
+    std::printf("%-22s %12.1f\n", "byte scan for ';'", scan);
+    std::printf("%-22s %12.1f %10.2f\n", "statement reader", read, scan > 0.0 ? read / scan : 0.0);
+    benchmark::Shutdown();
+    return 0;
+}
