@@ -31,22 +31,30 @@ bool ReadInto(ScriptCursor& at, const StatementRules& rules, CommandArguments* a
     std::memcpy(args->name, bytes.data() + p, std::min({open - p, rules.nameLimit, kArgNameSize - 1}));
     p = open;
 
-    // Arithmetic in unsigned so that overlong digit runs wrap instead of overflowing.
-    uint32_t slots[kArgIntSlots] = {};
+    // Arithmetic in unsigned so that overlong digit runs wrap instead of overflowing. The slot being read stays in
+    // a register; slots only move forward, so each starts at 0, and the record was cleared before the read.
     int slot = 0;
-    // The slot being read stays in a register; slots only move forward, so each starts at 0.
     uint32_t value = 0;
     auto keep = [&] {
-        if (slot < kArgIntSlots) slots[slot] = value;
+        if (slot < kArgIntSlots) args->a[slot] = int32_t(value);
         value = 0;
     };
     bool negative = false;
     int nextString = 0;
-    while (p < end && bytes[p] != ';') {
-        uint8_t c = bytes[p];
-        if (c >= '0' && c <= '9') {
-            value = value * 10u + uint32_t(c - '0');
-        } else if (c == ',') {
+    const uint8_t* const base = bytes.data();
+    const uint8_t* const stop = base + end;
+    const uint8_t* q = base + p;
+    while (q < stop && *q != ';') {
+        uint8_t c = *q;
+        if (uint8_t(c - '0') <= 9) {
+            // A run of digits at once: the loop's other tests would only mispredict inside it.
+            do {
+                value = value * 10u + uint32_t(c - '0');
+                ++q;
+            } while (q < stop && uint8_t((c = *q) - '0') <= 9);
+            continue;
+        }
+        if (c == ',') {
             if (negative) value = 0u - value;
             keep();
             ++slot;
@@ -56,23 +64,22 @@ bool ReadInto(ScriptCursor& at, const StatementRules& rules, CommandArguments* a
             ++slot;
             negative = true;
         } else if (c == '"' && rules.quotedText) {
-            const size_t close = Find(bytes, p + 1, end, '"');
+            const size_t open = size_t(q - base);
+            const size_t close = Find(bytes, open + 1, end, '"');
             if (close >= end) return false;
             if (nextString < rules.stringSlots)
-                std::memcpy(args->s[nextString], bytes.data() + p + 1, std::min(close - p - 1, kArgStringSize - 1));
-            p = close;
+                std::memcpy(args->s[nextString], base + open + 1, std::min(close - open - 1, kArgStringSize - 1));
             ++nextString;
             // The byte after the closing quote is passed over unread.
-            ++p;
-            if (p >= end) return false;
+            q = base + close + 1;
+            if (q >= stop) return false;
         }
         if (slot > kArgIntSlots) slot = kArgIntSlots; // surplus slots are dropped, their bytes still read
-        ++p;
+        ++q;
     }
-    if (p >= end) return false;
+    if (q >= stop) return false;
     keep();
-    for (int i = 0; i < kArgIntSlots; ++i) args->a[i] = int32_t(slots[i]);
-    at.offset = uint32_t(p);
+    at.offset = uint32_t(q - base);
     return true;
 }
 
