@@ -8,7 +8,14 @@ namespace {
 // The whole record to zero through the library's memset, which stores as wide as the processor allows: with the
 // size known here the compiler would inline the string store instruction, whose start-up costs more than the
 // stores of a record this size.
-[[gnu::noipa]] void ZeroBytes(void* bytes, size_t count) { std::memset(bytes, 0, count); }
+#if defined(__clang__)
+[[gnu::noinline]]
+#else
+[[gnu::noipa]]
+#endif
+void ZeroBytes(void* bytes, size_t count) {
+    std::memset(bytes, 0, count);
+}
 
 void ClearRecord(CommandArguments* args) { ZeroBytes(args, sizeof *args); }
 
