@@ -3,6 +3,8 @@
 #include "script/script_text.h"
 #include "script/statement.h"
 
+#include "against_memcpy.h"
+
 #include <benchmark/benchmark.h>
 
 #include <cstdio>
@@ -46,26 +48,6 @@ void BM_ScanBytes(benchmark::State& state) {
     state.SetBytesProcessed(int64_t(state.iterations()) * int64_t(text.size()));
 }
 
-// Keeps each benchmark's best time per call.
-class BestReporter : public benchmark::ConsoleReporter {
-public:
-    void ReportRuns(const std::vector<Run>& runs) override {
-        for (const Run& run : runs) {
-            if (run.error_occurred || run.run_type == Run::RT_Aggregate) continue;
-            double& best = best_[run.run_name.str()];
-            if (best == 0.0 || run.GetAdjustedRealTime() < best) best = run.GetAdjustedRealTime();
-        }
-        ConsoleReporter::ReportRuns(runs);
-    }
-    double Time(const std::string& name) const {
-        auto at = best_.find(name);
-        return at == best_.end() ? 0.0 : at->second;
-    }
-
-private:
-    std::map<std::string, double> best_;
-};
-
 } // namespace
 
 int main(int argc, char** argv) {
@@ -73,10 +55,10 @@ int main(int argc, char** argv) {
     benchmark::RegisterBenchmark("BM_ScanBytes", BM_ScanBytes)->Unit(benchmark::kMicrosecond);
     benchmark::Initialize(&argc, argv);
     if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
-    BestReporter reporter;
+    TimesReporter reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);
     const double scan = reporter.Time("BM_ScanBytes"), read = reporter.Time("BM_ReadStatements");
-    std::printf("\nThe same script text, best time per pass; goal: within 6x of the scan (a ratio of 0: its baseline "
+    std::printf("\nThe same script text, time per pass; goal: within 6x of the scan (a ratio of 0: its baseline "
                 "was not run)\n");
     std::printf("%-22s %12s %10s\n", "", "time (us)", "x scan");
     std::printf("%-22s %12.1f\n", "byte scan for ';'", scan);

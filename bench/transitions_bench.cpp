@@ -8,6 +8,8 @@
 #include "scene/effects.h"
 #include "scene/transitions.h"
 
+#include "against_memcpy.h"
+
 #include <benchmark/benchmark.h>
 
 #include <cstdint>
@@ -137,32 +139,6 @@ void RunLoop(benchmark::State& state, const Kind* kind, const Set* set) {
     state.SetItemsProcessed(int64_t(state.iterations()) * int64_t(kPixels));
 }
 
-// Keeps each benchmark's time per call: the median when repeated, else the best run.
-class TableReporter : public benchmark::ConsoleReporter {
-public:
-    void ReportRuns(const std::vector<Run>& runs) override {
-        for (const Run& run : runs) {
-            if (run.error_occurred) continue;
-            const double time = run.GetAdjustedRealTime();
-            const std::string name = run.run_name.str();
-            if (run.run_type == Run::RT_Aggregate) {
-                if (run.aggregate_name == "median") median_[name] = time;
-            } else if (auto [at, fresh] = best_.emplace(name, time); !fresh && time < at->second) {
-                at->second = time;
-            }
-        }
-        ConsoleReporter::ReportRuns(runs);
-    }
-    double Time(const std::string& name) const {
-        if (auto at = median_.find(name); at != median_.end()) return at->second;
-        auto at = best_.find(name);
-        return at == best_.end() ? 0.0 : at->second;
-    }
-
-private:
-    std::map<std::string, double> best_, median_;
-};
-
 } // namespace
 
 int main(int argc, char** argv) {
@@ -190,7 +166,7 @@ int main(int argc, char** argv) {
                     ->Unit(benchmark::kMicrosecond);
     benchmark::Initialize(&argc, argv);
     if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
-    TableReporter reporter;
+    TimesReporter reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);
 
     const double copy = reporter.Time("BM_Memcpy");
