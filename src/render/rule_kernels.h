@@ -43,3 +43,12 @@ struct RuleStepBytes {
     uint8_t amount;
 };
 RuleStepBytes RuleStepAsBytes(const RuleStep& step);
+
+// The pixels a vector loop of `blockPixels`-pixel blocks takes, [begin, end): not the first block (its loads reach
+// two bytes before their own) nor a part block at the end. RunRuleStepEnds gives the rest to the reference.
+struct RuleSpan {
+    size_t begin, end;
+};
+RuleSpan VectorRuleSpan(size_t pixelCount, size_t blockPixels);
+void RunRuleStepEnds(uint8_t* layer, const uint8_t* from, const uint8_t* rule, size_t pixelCount, const RuleStep& step,
+                     RuleSpan span);

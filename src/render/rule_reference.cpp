@@ -36,6 +36,19 @@ RuleStepBytes RuleStepAsBytes(const RuleStep& step) {
     return bytes;
 }
 
+RuleSpan VectorRuleSpan(size_t pixelCount, size_t blockPixels) {
+    const size_t begin = std::min(pixelCount, blockPixels);
+    return {begin, pixelCount - (pixelCount - begin) % blockPixels};
+}
+
+void RunRuleStepEnds(uint8_t* layer, const uint8_t* from, const uint8_t* rule, size_t pixelCount, const RuleStep& step,
+                     RuleSpan span) {
+    RuleStepReference(layer, from, rule, span.begin, step);
+    const size_t end = span.end * 3;
+    RuleStepReference(layer + end, step.op == RuleOp::Copy ? from + end : nullptr, rule + end, pixelCount - span.end,
+                      step);
+}
+
 void RunRuleStep(uint8_t* layer, const uint8_t* from, const uint8_t* rule, size_t pixelCount, const RuleStep& step) {
     static const int chosen = BlendAvx2Available() ? 2 : BlendSse2Available() ? 1 : 0;
     switch (chosen) {

@@ -61,18 +61,14 @@ void RuleStepSse2(uint8_t* layer, const uint8_t* from, const uint8_t* rule, size
     v.amount = _mm_set1_epi8(char(v.bytes.amount));
     v.value = _mm_set1_epi8(char(step.value));
     v.inverted = _mm_set1_epi8(v.bytes.inverted ? char(-1) : char(0));
-    // The first block is the loop's: the vectors read two bytes before their own.
-    const size_t begin = pixelCount < kBlockPixels ? pixelCount : kBlockPixels;
-    const size_t end = pixelCount - (pixelCount - begin) % kBlockPixels;
-    RuleStepReference(layer, from, rule, begin, step);
+    const RuleSpan span = VectorRuleSpan(pixelCount, kBlockPixels);
+    RunRuleStepEnds(layer, from, rule, pixelCount, step, span);
     switch (step.op) {
-    case RuleOp::Copy: Run<RuleOp::Copy>(layer, from, rule, begin, end, v); break;
-    case RuleOp::Fill: Run<RuleOp::Fill>(layer, from, rule, begin, end, v); break;
-    case RuleOp::AddToOld: Run<RuleOp::AddToOld>(layer, from, rule, begin, end, v); break;
-    case RuleOp::AddToRule: Run<RuleOp::AddToRule>(layer, from, rule, begin, end, v); break;
+    case RuleOp::Copy: Run<RuleOp::Copy>(layer, from, rule, span.begin, span.end, v); break;
+    case RuleOp::Fill: Run<RuleOp::Fill>(layer, from, rule, span.begin, span.end, v); break;
+    case RuleOp::AddToOld: Run<RuleOp::AddToOld>(layer, from, rule, span.begin, span.end, v); break;
+    case RuleOp::AddToRule: Run<RuleOp::AddToRule>(layer, from, rule, span.begin, span.end, v); break;
     }
-    RuleStepReference(layer + end * 3, step.op == RuleOp::Copy ? from + end * 3 : nullptr, rule + end * 3,
-                      pixelCount - end, step);
 }
 
 #else
