@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <climits>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -19,6 +20,8 @@ struct RuleSet {
     bool (*available)();
     RuleRun run;
 };
+
+void PrintTo(const RuleSet& set, std::ostream* out) { *out << set.name; }
 
 const RuleSet kSets[] = {
     {"Sse2", BlendSse2Available, RuleStepSse2},
