@@ -129,7 +129,7 @@ DeviceStatus PresentBackBuffer(PresentDevice* device) {
     device->drawn = false;
     ++g_Record.presents;
     memory::SettleClear(device);
-    KeepPresentedFrame(device->back.data(), device->parameters.backBufferWidth, device->parameters.backBufferHeight);
+    KeepPresentedFrame(&device->back, device->parameters.backBufferWidth, device->parameters.backBufferHeight);
     return DeviceStatus::Ok;
 }
 
