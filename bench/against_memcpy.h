@@ -1,10 +1,11 @@
-// What the composition benchmarks share: the memcpy of the bytes a step reads, and the table that compares a
-// step's best time with it.
+// What the benchmarks share: the memcpy of the bytes a step reads, the table that compares a step with it, and
+// the times per call the other tables print.
 #pragma once
 #include <benchmark/benchmark.h>
 
 #include <cstdio>
 #include <cstring>
+#include <map>
 #include <string>
 #include <vector>
 
@@ -41,4 +42,30 @@ public:
 
 private:
     std::string step_;
+};
+
+// Keeps each benchmark's time per call for the tables: the median when repeated, else the best run.
+class TimesReporter : public benchmark::ConsoleReporter {
+public:
+    void ReportRuns(const std::vector<Run>& runs) override {
+        for (const Run& run : runs) {
+            if (run.error_occurred) continue;
+            const double time = run.GetAdjustedRealTime();
+            const std::string name = run.run_name.str();
+            if (run.run_type == Run::RT_Aggregate) {
+                if (run.aggregate_name == "median") median_[name] = time;
+            } else if (auto [at, fresh] = best_.emplace(name, time); !fresh && time < at->second) {
+                at->second = time;
+            }
+        }
+        ConsoleReporter::ReportRuns(runs);
+    }
+    double Time(const std::string& name) const {
+        if (auto at = median_.find(name); at != median_.end()) return at->second;
+        auto at = best_.find(name);
+        return at == best_.end() ? 0.0 : at->second;
+    }
+
+private:
+    std::map<std::string, double> best_, median_;
 };

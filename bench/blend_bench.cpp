@@ -1,6 +1,8 @@
 // The blend kernels over a whole frame, each instruction set beside memcpy of the same bytes and the plain loops.
 #include "render/blend_kernels.h"
 
+#include "against_memcpy.h"
+
 #include <benchmark/benchmark.h>
 
 #include <cstdint>
@@ -85,33 +87,6 @@ std::vector<Set> Sets() {
 
 std::string Name(const char* kernel, const char* set) { return std::string("BM_") + kernel + "/" + set; }
 
-// Keeps each benchmark's time per call for the ratio table: the median when repeated, else the best run.
-class RatioReporter : public benchmark::ConsoleReporter {
-public:
-    void ReportRuns(const std::vector<Run>& runs) override {
-        for (const Run& run : runs) {
-            if (run.error_occurred) continue;
-            double time = run.GetAdjustedRealTime();
-            std::string name = run.run_name.str();
-            if (run.run_type == Run::RT_Aggregate) {
-                if (run.aggregate_name == "median") median_[name] = time;
-            } else if (auto [at, fresh] = best_.emplace(name, time); !fresh && time < at->second) {
-                at->second = time;
-            }
-        }
-        ConsoleReporter::ReportRuns(runs);
-    }
-    double Time(const std::string& name) const {
-        if (auto at = median_.find(name); at != median_.end()) return at->second;
-        auto at = best_.find(name);
-        return at == best_.end() ? 0.0 : at->second;
-    }
-
-private:
-    std::map<std::string, double> best_;
-    std::map<std::string, double> median_;
-};
-
 } // namespace
 
 int main(int argc, char** argv) {
@@ -124,7 +99,7 @@ int main(int argc, char** argv) {
                     ->Unit(benchmark::kMicrosecond);
     benchmark::Initialize(&argc, argv);
     if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
-    RatioReporter reporter;
+    TimesReporter reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);
 
     double memcpyTime = reporter.Time("BM_Memcpy");

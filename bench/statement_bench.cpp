@@ -3,10 +3,15 @@
 #include "script/script_text.h"
 #include "script/statement.h"
 
+#include "against_memcpy.h"
+
 #include <benchmark/benchmark.h>
 
+#include <cstdio>
 #include <cstring>
+#include <map>
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -29,7 +34,6 @@ void BM_ReadStatements(benchmark::State& state) {
     }
     state.SetBytesProcessed(int64_t(state.iterations()) * int64_t(text.size()));
 }
-BENCHMARK(BM_ReadStatements);
 
 // Baseline: find every ';' of the same text.
 void BM_ScanBytes(benchmark::State& state) {
@@ -43,8 +47,22 @@ void BM_ScanBytes(benchmark::State& state) {
     }
     state.SetBytesProcessed(int64_t(state.iterations()) * int64_t(text.size()));
 }
-BENCHMARK(BM_ScanBytes);
 
 } // namespace
 
-BENCHMARK_MAIN();
+int main(int argc, char** argv) {
+    benchmark::RegisterBenchmark("BM_ReadStatements", BM_ReadStatements)->Unit(benchmark::kMicrosecond);
+    benchmark::RegisterBenchmark("BM_ScanBytes", BM_ScanBytes)->Unit(benchmark::kMicrosecond);
+    benchmark::Initialize(&argc, argv);
+    if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
+    TimesReporter reporter;
+    benchmark::RunSpecifiedBenchmarks(&reporter);
+    const double scan = reporter.Time("BM_ScanBytes"), read = reporter.Time("BM_ReadStatements");
+    std::printf("\nThe same script text, time per pass; goal: within 6x of the scan (a ratio of 0: its baseline "
+                "was not run)\n");
+    std::printf("%-22s %12s %10s\n", "", "time (us)", "x scan");
+    std::printf("%-22s %12.1f\n", "byte scan for ';'", scan);
+    std::printf("%-22s %12.1f %10.2f\n", "statement reader", read, scan > 0.0 ? read / scan : 0.0);
+    benchmark::Shutdown();
+    return 0;
+}

@@ -1,22 +1,15 @@
 // Fuzz target: the input as a JPEG frame-sequence movie file (movies 0 to 3 opened, each frame decoded) and as a
 // video sample the texture renderer copies at sizes taken from its first bytes. FFmpeg's demuxers are its own.
 #include "common/types.h"
+#include "served_files.h"
 #include "media/jpeg_movie.h"
 #include "media/texture_movie.h"
 
 #include <cstdint>
-#include <cstdio>
 #include <cstdlib>
 #include <vector>
 
 namespace {
-
-void WriteMovieFile(const uint8_t* data, size_t size) {
-    FILE* file = std::fopen("movie.odn", "wb");
-    if (file == nullptr) std::abort();
-    if (size != 0 && std::fwrite(data, 1, size, file) != size) std::abort();
-    std::fclose(file);
-}
 
 int32_t Side(const uint8_t* data, size_t size, size_t at, int32_t limit) {
     return size > at ? int32_t(data[at]) % limit + 1 : 1;
@@ -24,10 +17,10 @@ int32_t Side(const uint8_t* data, size_t size, size_t at, int32_t limit) {
 
 } // namespace
 
-// The file is written into the current folder, which scripts/fuzz.sh makes the target's own run folder.
+// The movie file is read from the input in memory; it is closed before the input's bytes go.
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     static std::vector<uint8_t> layer(kFrameBytes + 8);
-    WriteMovieFile(data, size);
+    const ServedFiles served({"movie.odn"}, data, size);
     for (int32_t number = 0; number < 4; ++number) {
         OpenJpegMovie(number, "movie.odn");
         const int32_t frames = g_JpegMovie.open != 0 ? GetJpegMovieLastFrame() + 1 : 1;

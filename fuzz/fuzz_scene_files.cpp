@@ -1,31 +1,24 @@
 // Fuzz target: the small game files of the scene: screen-script entries and their blink lists, name lists and
 // the name-plate archive, with the input as each file.
 #include "archive/screen_script.h"
+#include "served_files.h"
 #include "platform/files.h"
 #include "scene/characters.h"
 #include "scene/name_plate.h"
 #include "script/name_lists.h"
 
 #include <cstdint>
-#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <vector>
 
 namespace {
 
-void WriteFile(const char* name, const uint8_t* data, size_t size) {
-    FILE* file = std::fopen(name, "wb");
-    if (file == nullptr) std::abort();
-    if (size != 0 && std::fwrite(data, 1, size, file) != size) std::abort();
-    std::fclose(file);
-}
-
 uint8_t Tail(const uint8_t* data, size_t size, size_t back) { return size > back ? data[size - 1 - back] : 0; }
 
 } // namespace
 
-// The files are written into the current folder, which scripts/fuzz.sh makes the target's own run folder.
+// The files are read from the input in memory.
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     const std::vector<uint8_t> text(data, data + size);
     size_t start = 0;
@@ -35,10 +28,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         ParseBlinkIntervals(text, start, table);
     }
 
-    WriteFile("names.lst", data, size);
+    const ServedFiles served({"names.lst", "plates.odn"}, data, size);
     FindNameInList("YUKI", "names.lst", 0);
 
-    WriteFile("plates.odn", data, size);
     std::strcpy(g_NamePlatePath, "plates.odn");
     const int32_t width = 8 * (1 + Tail(data, size, 1) % 8), height = 1 + Tail(data, size, 2) % 40;
     if (InitNamePlates(1, width, height, 0, 0)) {

@@ -22,6 +22,7 @@
 #include "screens/option_screen.h"
 #include "screens/save_menu.h"
 #include "screens/window_buttons.h"
+#include "served_files.h"
 
 #include <cstdint>
 #include <cstring>
@@ -112,7 +113,7 @@ void RunScreens(const ScreenScript& script) {
 void RunChoiceWindows(const ScreenScript& script) {
     std::vector<uint8_t> file(script.text);
     for (size_t i = 0; i < file.size(); ++i) file[i] ^= ScriptArchiveKey(uint32_t(i));
-    platform::WriteFileReplacing("data06.odn", file.data(), file.size());
+    const ServedFiles served({{"data06.odn", file.data(), file.size()}});
     size_t start = 0;
     for (int32_t entry = 0; entry < kMostEntries && FindScreenScriptEntry(script.text, entry, &start); ++entry) {
         LoadSelectWindowScript(entry, 0);
@@ -125,7 +126,7 @@ void RunChoiceWindows(const ScreenScript& script) {
 
 } // namespace
 
-// The files are written into the current folder, which scripts/fuzz.sh makes the target's own run folder.
+// The game files made from the input are read from memory.
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     if (!SetUpOnce()) return 0;
     ClearTables();
@@ -146,12 +147,14 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     // The same bytes as a slot file, cut or padded to the slots' size, which is the only size read.
     std::vector<uint8_t> save(data, data + size);
     save.resize(kSaveSlotFileBytes);
-    platform::WriteFileReplacing("data\\save00.odn", save.data(), save.size());
-    ScreenScript label;
-    const std::string statement = "%SetLoadMenu(10,20,0,3);$";
-    label.text.assign(statement.begin(), statement.end());
-    RunMenuScriptText(label, 0);
-    DrawSaveSlotDate(0, g_GlyphCanvas, GlyphMaskPlane());
+    {
+        const ServedFiles served({{"data\\save00.odn", save.data(), save.size()}});
+        ScreenScript label;
+        const std::string statement = "%SetLoadMenu(10,20,0,3);$";
+        label.text.assign(statement.begin(), statement.end());
+        RunMenuScriptText(label, 0);
+        DrawSaveSlotDate(0, g_GlyphCanvas, GlyphMaskPlane());
+    }
     platform::headless::TakeMessageBoxes();
     return 0;
 }

@@ -1,29 +1,22 @@
 // Fuzz target: the sound archives' index rows and the Ogg Vorbis memory decoder, with the input as each.
+#include "served_files.h"
 #include "media/ogg_decoder.h"
 #include "media/sound_archive.h"
 #include "platform/files.h"
 
 #include <cstdint>
-#include <cstdio>
 #include <cstdlib>
 #include <vector>
 
 namespace {
 
-void WriteArchive(const char* name, const uint8_t* data, size_t size) {
-    FILE* file = std::fopen(name, "wb");
-    if (file == nullptr) std::abort();
-    if (size != 0 && std::fwrite(data, 1, size, file) != size) std::abort();
-    std::fclose(file);
-}
-
 int32_t Id(const uint8_t* data, size_t size) { return size < 1 ? 0 : int32_t(data[size - 1]) - 4; }
 
 } // namespace
 
-// The archive is written into the current folder, which scripts/fuzz.sh makes the target's own run folder.
+// The archive is read from the input in memory.
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-    WriteArchive("data05.odn", data, size);
+    const ServedFiles served({"data05.odn"}, data, size);
     {
         SoundFile file(platform::OpenFileRead("data05.odn"));
         SoundArchiveEntry entry{};

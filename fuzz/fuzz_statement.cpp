@@ -1,6 +1,6 @@
 // Fuzz target: a script text from any bytes, read by every statement reader and walked by the cursor movers (the
 // View scan and steps among them); its picture-part and animation statements run on their fuzzed arguments, each
-// followed by a composed frame.
+// followed by an animation and effect step, and a frame is composed from what they leave.
 #include "commands/command_table.h"
 #include "commands/view_viewer.h"
 #include "common/effect_records.h"
@@ -179,6 +179,11 @@ void RunPartCommands() {
         StateLockGuard hold;
         UpdateAnimationSlots();
         StepActiveEffect();
+    }
+    // One composed frame of what the commands left: each blends whole layers, which would otherwise take most of
+    // an input's time; a state a later command undoes is still reached by the inputs that end on it.
+    {
+        StateLockGuard hold;
         ComposeAdvFrame();
         ComposeSnapshotFrame();
     }

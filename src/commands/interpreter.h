@@ -5,7 +5,7 @@
 #include <cstdint>
 
 // A skip run ends after this many statements in one frame (a script that loops without a stop).
-constexpr int kSkipRunStatementLimit = 100000;
+constexpr int kSkipRunStatementLimit = kStatementRunBound;
 
 // Reads at most one statement at the cursor and runs it; the step result of its command.
 int32_t ExecuteAdvCommand();

@@ -34,6 +34,14 @@ struct EffectRecord {
 };
 static_assert(sizeof(EffectRecord) == 40);
 
+// The statements a skip run or a fast-forward reads at most in one go (a script that loops without an end). A fuzz
+// build lowers it, so that an input without an end costs little; the engine's own bound is 100,000.
+#ifdef ADVENGINE_FUZZ_STATEMENT_BOUND
+constexpr int kStatementRunBound = ADVENGINE_FUZZ_STATEMENT_BOUND;
+#else
+constexpr int kStatementRunBound = 100000;
+#endif
+
 constexpr int kArgIntSlots = 10;
 constexpr int kArgStringSlots = 6;
 constexpr size_t kArgStringSize = 200;

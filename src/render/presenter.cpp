@@ -172,28 +172,42 @@ int32_t RebuildWindowedDevice() {
 }
 
 // The layer is bottom-up blue, green, red; the staging rows are top-down with an opaque alpha.
-void ConvertFrame(const uint8_t* frame) {
-    for (int32_t r = 0; r < kFrameHeight; ++r) {
-        const uint8_t* source = frame + size_t(kFrameHeight - 1 - r) * kFrameWidth * 3;
-        uint8_t* target = g_PresentStaging + size_t(r) * kFrameWidth * 4;
-        for (int32_t c = 0; c < kFrameWidth; ++c) {
-            target[c * 4] = source[c * 3];
-            target[c * 4 + 1] = source[c * 3 + 1];
-            target[c * 4 + 2] = source[c * 3 + 2];
-            target[c * 4 + 3] = 255;
+void ConvertRow(const uint8_t* frame, int32_t r) {
+    const uint8_t* source = frame + size_t(kFrameHeight - 1 - r) * kFrameWidth * 3;
+    uint8_t* target = g_PresentStaging + size_t(r) * kFrameWidth * 4;
+    int32_t c = 0;
+    if constexpr (std::endian::native == std::endian::little) {
+        // A word per pixel; the fourth byte read is the next pixel's (the last pixel stays inside the row).
+        for (; c < kFrameWidth - 1; ++c) {
+            uint32_t pixel = 0;
+            std::memcpy(&pixel, source + c * 3, 4);
+            pixel |= 0xFF000000u;
+            std::memcpy(target + c * 4, &pixel, 4);
         }
+    }
+    for (; c < kFrameWidth; ++c) {
+        target[c * 4] = source[c * 3];
+        target[c * 4 + 1] = source[c * 3 + 1];
+        target[c * 4 + 2] = source[c * 3 + 2];
+        target[c * 4 + 3] = 255;
     }
 }
 
-bool FillFrameTexture() {
-    if (!TextureHolds(g_FrameTexture, kFrameWidth, kFrameHeight)) return false;
+// The frame into the staging rows and from them into the frame texture; false when the texture cannot take it
+// (the staging rows are converted all the same). Row by row, so each staging row is still in the cache when the
+// texture takes it.
+bool ConvertIntoFrameTexture(const uint8_t* frame) {
     uint8_t* bits = nullptr;
     int32_t pitch = 0;
-    if (!platform::LockTexture(g_FrameTexture, &bits, &pitch)) return false;
-    for (int32_t r = 0; r < kFrameHeight; ++r)
-        std::memcpy(bits + size_t(r) * size_t(pitch), g_PresentStaging + size_t(r) * kFrameWidth * 4,
-                    size_t(kFrameWidth) * 4);
-    return platform::UnlockTexture(g_FrameTexture);
+    const bool locked =
+        TextureHolds(g_FrameTexture, kFrameWidth, kFrameHeight) && platform::LockTexture(g_FrameTexture, &bits, &pitch);
+    for (int32_t r = 0; r < kFrameHeight; ++r) {
+        ConvertRow(frame, r);
+        if (locked)
+            std::memcpy(bits + size_t(r) * size_t(pitch), g_PresentStaging + size_t(r) * kFrameWidth * 4,
+                        size_t(kFrameWidth) * 4);
+    }
+    return locked && platform::UnlockTexture(g_FrameTexture);
 }
 
 // The windowed movie at its record's place, or else the full-screen movie, over the frame at the same scale.
@@ -271,9 +285,8 @@ bool PresentFrameDirect3D(const uint8_t* frame) {
     platform::ClearBackBuffer(device, kOpaqueBlack);
     platform::BeginScene(device);
     platform::SetSpriteFiltering(device, g_ViewScaled != 0);
-    ConvertFrame(frame);
     // An abandoned frame shows nothing: the scene is closed without a present.
-    if (!FillFrameTexture() || g_FrameSprite == nullptr || !platform::BeginSprite(g_FrameSprite)) {
+    if (!ConvertIntoFrameTexture(frame) || g_FrameSprite == nullptr || !platform::BeginSprite(g_FrameSprite)) {
         platform::EndScene(device);
         return false;
     }

@@ -230,11 +230,12 @@ GlyphPlane GlyphMaskPlane() { return GlyphPlane{g_GlyphMask, kGlyphMaskWidth, kG
 void FillGlyphPlaneColour(uint8_t* plane, uint8_t blue, uint8_t green, uint8_t red) {
     if (plane == nullptr) return;
     const size_t bytes = size_t(kGlyphMaskWidth) * kGlyphMaskRows * 3;
-    for (size_t i = 0; i < bytes; i += 3) {
-        plane[i] = blue;
-        plane[i + 1] = green;
-        plane[i + 2] = red;
-    }
+    plane[0] = blue;
+    plane[1] = green;
+    plane[2] = red;
+    // The pixels filled so far copied after themselves: a few long copies instead of a store per byte.
+    for (size_t filled = 3; filled < bytes; filled *= 2)
+        std::memcpy(plane + filled, plane, std::min(filled, bytes - filled));
 }
 
 void SetDefaultGlyphSource(GlyphSource* source) { g_DefaultSource = source; }

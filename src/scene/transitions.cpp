@@ -4,6 +4,7 @@
 #include "render/blend.h"
 #include "render/blit.h"
 #include "render/layers.h"
+#include "render/rule_kernels.h"
 #include "scene/effects.h"
 
 #include <algorithm>
@@ -36,31 +37,19 @@ void CopyWholeLayer(uint8_t* to, const uint8_t* from) {
     if (to != nullptr && from != nullptr && to != from) std::memcpy(to, from, kFrameBytes);
 }
 
-// Every pixel whose rule byte passes the test gets the three bytes the rule gives it from its old ones.
-template <class Test, class Value> void ForRulePixels(uint8_t* layer, Test passes, Value value) {
+// Every pixel whose rule byte passes the step's test gets the three bytes the step gives it.
+void StepByRule(uint8_t* layer, const uint8_t* from, const RuleStep& step) {
     if (layer == nullptr || g_RuleImage == nullptr) return;
-    // Without a branch per pixel: rule images full of noise would otherwise mispredict half the time.
-    for (size_t pixel = 0; pixel < kPixelCount; ++pixel) {
-        const int32_t rule = g_RuleImage[pixel * 3];
-        const uint8_t keep = passes(rule) ? 0 : 0xFF;
-        uint8_t* bytes = layer + pixel * 3;
-        for (int channel = 0; channel < 3; ++channel) {
-            const uint8_t old = bytes[channel];
-            bytes[channel] = uint8_t((old & keep) | (uint8_t(value(rule, int32_t(old))) & ~keep));
-        }
-    }
+    RunRuleStep(layer, from, g_RuleImage, kPixelCount, step);
 }
 
 void SetMaskByRule(uint8_t* mask, int32_t threshold, uint8_t value) {
-    ForRulePixels(
-        mask, [&](int32_t rule) { return rule >= threshold; }, [&](int32_t, int32_t) { return value; });
+    StepByRule(mask, nullptr, {RuleOp::Fill, threshold, false, 0, value});
 }
 
 // Graded: the mask follows how far the rule byte is past the threshold.
 void GradeMaskByRule(uint8_t* mask, int32_t threshold) {
-    ForRulePixels(
-        mask, [&](int32_t rule) { return rule >= threshold; },
-        [&](int32_t rule, int32_t) { return std::clamp(int64_t(rule) - threshold, int64_t(0), int64_t(255)); });
+    StepByRule(mask, nullptr, {RuleOp::AddToRule, threshold, false, -int64_t(threshold), 0});
 }
 
 // --- The slide: columns or rows of the background and the incoming picture side by side in the frame. ---
@@ -283,18 +272,12 @@ void SetFadeRecord(int32_t kind, int32_t level) {
 } // namespace
 
 void CopyPixelsByRule(uint8_t* to, const uint8_t* from, int32_t threshold) {
-    if (to == nullptr || from == nullptr || g_RuleImage == nullptr) return;
-    for (size_t pixel = 0; pixel < kPixelCount; ++pixel) {
-        const uint8_t keep = int32_t(g_RuleImage[pixel * 3]) >= threshold ? 0 : 0xFF;
-        for (size_t byte = pixel * 3; byte < pixel * 3 + 3; ++byte)
-            to[byte] = uint8_t((to[byte] & keep) | (from[byte] & ~keep));
-    }
+    if (from == nullptr) return;
+    StepByRule(to, from, {RuleOp::Copy, threshold, false, 0, 0});
 }
 
 void RaiseMaskByRule(uint8_t* mask, int32_t threshold, int32_t amount) {
-    ForRulePixels(
-        mask, [&](int32_t rule) { return rule >= threshold; },
-        [&](int32_t, int32_t old) { return std::clamp(int64_t(old) + amount, int64_t(0), int64_t(255)); });
+    StepByRule(mask, nullptr, {RuleOp::AddToOld, threshold, false, amount, 0});
 }
 
 int32_t SoftRuleLimit(int32_t step) {
@@ -393,9 +376,8 @@ bool StepMaskFadeEffect() {
     if ((flags & kMaskFadeFromHard) != 0) {
         fade.threshold = Add(fade.threshold, StepOf(fade.step));
         if (fade.threshold <= 254) {
-            const int32_t t = fade.threshold;
-            ForRulePixels(
-                g_ScratchLayer, [&](int32_t rule) { return rule <= t; }, [](int32_t, int32_t) { return 0; });
+            // At most the threshold: below the next value up.
+            StepByRule(g_ScratchLayer, nullptr, {RuleOp::Fill, int64_t(fade.threshold) + 1, true, 0, 0});
             return true;
         }
         SetFadeRecord(0, 0);
@@ -406,10 +388,7 @@ bool StepMaskFadeEffect() {
         const int32_t d = StepOf(fade.step);
         fade.threshold = Add(fade.threshold, d);
         if (int64_t(fade.threshold) < int64_t(255 / d) * d + 255) {
-            const int32_t t = fade.threshold;
-            ForRulePixels(
-                g_ScratchLayer, [&](int32_t rule) { return rule < t; },
-                [&](int32_t, int32_t old) { return std::max<int64_t>(int64_t(old) - d, 0); });
+            StepByRule(g_ScratchLayer, nullptr, {RuleOp::AddToOld, fade.threshold, true, -int64_t(d), 0});
             return true;
         }
         SetFadeRecord(0, 0);

@@ -63,8 +63,8 @@ bool SetScriptCursor(const ScriptCursor& position);
 bool SkipToNthChar(uint8_t ch, int32_t n);
 int32_t FindCheckpoint(int32_t k);
 bool RestoreScriptCursor();
-// Runs forward over the next EndSkip; false when the text ends, or 100,000 statements pass, before one.
-constexpr int kFastForwardStatementLimit = 100000;
+// Runs forward over the next EndSkip; false when the text ends, or kStatementRunBound statements pass, before one.
+constexpr int kFastForwardStatementLimit = kStatementRunBound;
 bool FastForwardToEndSkip();
 // The flag-list test of GetFlag (and GetMultiFlag from a2): holds when every slot from `first` up to the first
 // one <= 0 names a flag that is 1, so an empty list holds.

@@ -1,5 +1,6 @@
 // The file resolver: game names with backslashes and any letter case, and the paths it refuses.
 #include "platform/files.h"
+#include "platform/posix/posix.h"
 #include "support/fixtures.h"
 
 #include <gtest/gtest.h>
@@ -58,6 +59,37 @@ TEST_F(FilesTest, CreatesFoldersAndReplacesFilesWhole) {
     EXPECT_TRUE(platform::FindFileSize("data\\system.ODN", &size));
     EXPECT_EQ(size, 2u);
     EXPECT_FALSE(platform::FindFileSize("data\\none.odn", &size));
+}
+
+// The fuzz targets' files in memory read as the folder's would: sizes, seeks, bytes and the end, names in any case.
+TEST_F(FilesTest, FilesServedFromMemoryReadLikeTheFolders) {
+    folder_.WriteText("Data00.odn", "on disk");
+    folder_.WriteText("other.odn", "other");
+    const uint8_t bytes[] = {'m', 'e', 'm', 'o', 'r', 'y'};
+    platform::posix::ServeFilesFromMemory({{"Data00.odn", bytes, sizeof bytes}, {"snd\\Data02.odn", bytes, 0}});
+    EXPECT_EQ(ReadName("DATA00.ODN"), "memory");
+    EXPECT_EQ(ReadName("snd/data02.odn"), "") << "an empty file is there, with nothing in it";
+    EXPECT_EQ(ReadName("other.odn"), "other") << "names not served come from the folder";
+    uint32_t size = 0;
+    ASSERT_TRUE(platform::FindFileSize("data00.odn", &size));
+    EXPECT_EQ(size, 6u);
+    {
+        std::unique_ptr<platform::File, platform::FileCloser> file(platform::OpenFileRead("Data00.odn"));
+        ASSERT_NE(file, nullptr);
+        EXPECT_EQ(platform::GetFileSize(file.get()), 6u);
+        ASSERT_TRUE(platform::SeekFile(file.get(), 4));
+        EXPECT_EQ(platform::ReadByte(file.get()), 'r');
+        char rest[8] = {};
+        EXPECT_EQ(platform::ReadFile(file.get(), rest, sizeof rest), 1u);
+        EXPECT_EQ(rest[0], 'y');
+        EXPECT_EQ(platform::ReadByte(file.get()), -1);
+        ASSERT_TRUE(platform::SeekFile(file.get(), 100)) << "a seek past the end succeeds, as on disk";
+        EXPECT_EQ(platform::ReadFile(file.get(), rest, sizeof rest), 0u);
+        EXPECT_EQ(platform::WriteFile(file.get(), "x", 1), 0u) << "a served file is read-only";
+    }
+    platform::posix::ServeFilesFromMemory({});
+    EXPECT_EQ(ReadName("Data00.odn"), "on disk");
+    EXPECT_EQ(ReadName("snd/data02.odn"), "(none)");
 }
 
 TEST(SjisToUtf8, ConvertsTextAndMarksBadBytes) {

@@ -499,4 +499,18 @@ TEST_F(TextLayoutTest, APushWithTheHistoryFullDropsTheOldestAndKeepsTheParkingRe
     for (int j = 0; j < kBacklogRecordCount; ++j) EXPECT_TRUE(AllBytes(g_Backlog[j], 0)) << "record " << j;
 }
 
+// The colour fill reaches every pixel of the plane, in blue, green, red order, and nothing past it.
+TEST(GlyphPlaneColour, FillsEveryPixelOfThePlane) {
+    const size_t bytes = size_t(kGlyphMaskWidth) * kGlyphMaskRows * 3;
+    std::vector<uint8_t> plane(bytes + 3, 0xEE);
+    FillGlyphPlaneColour(plane.data(), 0x11, 0x22, 0x33);
+    const uint8_t colour[3] = {0x11, 0x22, 0x33};
+    size_t wrong = 0;
+    for (size_t i = 0; i < bytes; ++i)
+        if (plane[i] != colour[i % 3]) ++wrong;
+    EXPECT_EQ(wrong, 0u);
+    EXPECT_EQ(plane[bytes], 0xEE);
+    EXPECT_EQ(plane[bytes + 2], 0xEE);
+}
+
 } // namespace

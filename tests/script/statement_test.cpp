@@ -45,6 +45,7 @@ TEST(StatementReader, WorkedReadings) {
         {"%Cmd(1 , 2)x;", "Cmd", {1, 2}, {}},      // spaces and letters are ignored
         {"%Cmd(\"abc\";5);", "Cmd", {5}, {"abc"}}, // the byte after the quote is passed over, ";" too
         {"%Name With Space(1);", "Name With Space", {1}, {}},
+        {"%Cmd(4294967297,-4294967295,0);", "Cmd", {1, 0, 1}, {}}, // digit runs wrap at 2^32, then the sign
     };
     for (const Reading& r : cases) ExpectReads(kAdvReader, r);
 }

@@ -79,11 +79,13 @@ PresentedFrame LastPresentedFrame() {
     return g_LastPresented;
 }
 
-void KeepPresentedFrame(const uint32_t* pixels, int32_t width, int32_t height) {
+void KeepPresentedFrame(std::vector<uint32_t>* back, int32_t width, int32_t height) {
     std::lock_guard<std::mutex> hold(g_PresentedMutex);
     g_LastPresented.width = width;
     g_LastPresented.height = height;
-    g_LastPresented.pixels.assign(pixels, pixels + size_t(width) * size_t(height));
+    // A swap, not a copy of the frame; a kept frame of another size is replaced by one of the back buffer's.
+    if (g_LastPresented.pixels.size() != back->size()) g_LastPresented.pixels.assign(back->size(), 0);
+    g_LastPresented.pixels.swap(*back);
 }
 
 } // namespace headless

@@ -135,7 +135,8 @@ DeviceStatus PresentBackBuffer(PresentDevice* device) {
     if (!device->drawn) return DeviceStatus::Ok;
     device->drawn = false;
     ++g_Record.presents;
-    KeepPresentedFrame(device->back.data(), device->parameters.backBufferWidth, device->parameters.backBufferHeight);
+    memory::SettleClear(device);
+    KeepPresentedFrame(&device->back, device->parameters.backBufferWidth, device->parameters.backBufferHeight);
     return DeviceStatus::Ok;
 }
 

@@ -46,8 +46,10 @@ struct DeviceRecord {
 };
 DeviceRecord CurrentDevice();
 
-// Within the backend: the capture keeps what a present shows; the reset forgets the device's hooks.
-void KeepPresentedFrame(const uint32_t* pixels, int32_t width, int32_t height);
+// Within the backend: the capture keeps what a present shows, taking the back buffer's pixels and leaving it the
+// frame kept before (every scene clears the back buffer first, as after a discarding present); the reset forgets
+// the device's hooks.
+void KeepPresentedFrame(std::vector<uint32_t>* back, int32_t width, int32_t height);
 void ForgetPresentHooks();
 
 } // namespace platform::headless

@@ -9,7 +9,9 @@
 
 #include <algorithm>
 #include <climits>
+#include <cstdint>
 #include <cstdio>
+#include <cstring>
 #include <map>
 #include <memory>
 #include <mutex>
@@ -17,7 +19,10 @@
 namespace platform {
 
 struct File {
-    FILE* handle;
+    FILE* handle; // nullptr for a file served from memory
+    const uint8_t* memory = nullptr;
+    size_t size = 0;
+    size_t position = 0;
 };
 
 namespace {
@@ -31,6 +36,7 @@ struct WriteFailure {
     bool rename = false;
 };
 WriteFailure g_FailWriting;
+std::vector<posix::MemoryFile> g_MemoryFiles;
 
 // How much of a write to this path goes through, and whether its rename may follow.
 WriteFailure WriteFailureFor(const std::string& host, size_t size) {
@@ -62,6 +68,23 @@ const std::vector<std::string>& Listing(const std::string& folder, bool reread) 
 }
 
 // The real name in `folder` for `wanted`: the exact name if present, else the first that differs only in case.
+// An engine path as the memory files name it: folded, with `/` for `\\`.
+std::string MemoryName(const char* path) {
+    std::string name = FoldAscii(path);
+    std::replace(name.begin(), name.end(), '\\', '/');
+    return name;
+}
+
+const posix::MemoryFile* FindMemoryFile(const char* path) {
+    if (path == nullptr) return nullptr;
+    std::lock_guard<std::mutex> hold(g_ListingMutex);
+    if (g_MemoryFiles.empty()) return nullptr;
+    const std::string name = MemoryName(path);
+    for (const posix::MemoryFile& file : g_MemoryFiles)
+        if (file.path == name) return &file;
+    return nullptr;
+}
+
 bool FindInFolder(const std::string& folder, const std::string& wanted, std::string* found) {
     for (int pass = 0; pass < 2; ++pass) {
         const std::vector<std::string>& names = Listing(folder, pass == 1);
@@ -133,6 +156,8 @@ bool ResolveEnginePath(const char* path, std::string* hostPath) { return Resolve
 } // namespace posix
 
 File* OpenFileRead(const char* path) {
+    if (const posix::MemoryFile* served = FindMemoryFile(path))
+        return new File{nullptr, served->bytes, served->size, 0};
     std::string host;
     if (!ResolvePath(path, &host)) return nullptr;
     struct stat info {};
@@ -153,20 +178,34 @@ File* OpenFileWrite(const char* path) {
 }
 
 size_t ReadFile(File* file, void* buffer, size_t bytes) {
-    return file == nullptr ? 0 : std::fread(buffer, 1, bytes, file->handle);
+    if (file == nullptr) return 0;
+    if (file->handle != nullptr) return std::fread(buffer, 1, bytes, file->handle);
+    const size_t count = std::min(bytes, file->size - std::min(file->position, file->size));
+    if (count != 0) std::memcpy(buffer, file->memory + file->position, count);
+    file->position += count;
+    return count;
 }
 
 size_t WriteFile(File* file, const void* buffer, size_t bytes) {
-    return file == nullptr ? 0 : std::fwrite(buffer, 1, bytes, file->handle);
+    return file == nullptr || file->handle == nullptr ? 0 : std::fwrite(buffer, 1, bytes, file->handle);
 }
 
-int ReadByte(File* file) { return file == nullptr ? -1 : std::fgetc(file->handle); }
+int ReadByte(File* file) {
+    if (file == nullptr) return -1;
+    if (file->handle != nullptr) return std::fgetc(file->handle);
+    return file->position < file->size ? file->memory[file->position++] : -1;
+}
 
 bool SeekFile(File* file, uint64_t offset) {
-    return file != nullptr && offset <= uint64_t(LONG_MAX) && std::fseek(file->handle, long(offset), SEEK_SET) == 0;
+    if (file == nullptr || offset > uint64_t(LONG_MAX)) return false;
+    if (file->handle != nullptr) return std::fseek(file->handle, long(offset), SEEK_SET) == 0;
+    // As with a host file, a seek past the end succeeds and the reads there find nothing.
+    file->position = size_t(std::min<uint64_t>(offset, SIZE_MAX));
+    return true;
 }
 
 uint64_t GetFileSize(File* file) {
+    if (file != nullptr && file->handle == nullptr) return file->size;
     struct stat info {};
     if (file == nullptr || fstat(fileno(file->handle), &info) != 0) return 0;
     return uint64_t(info.st_size);
@@ -174,11 +213,15 @@ uint64_t GetFileSize(File* file) {
 
 void CloseFile(File* file) {
     if (file == nullptr) return;
-    std::fclose(file->handle);
+    if (file->handle != nullptr) std::fclose(file->handle);
     delete file;
 }
 
 bool FindFileSize(const char* path, uint32_t* size) {
+    if (const posix::MemoryFile* served = FindMemoryFile(path)) {
+        *size = uint32_t(uint64_t(served->size) & 0xFFFFFFFFu);
+        return true;
+    }
     std::string host;
     struct stat info {};
     if (!ResolvePath(path, &host) || stat(host.c_str(), &info) != 0 || S_ISDIR(info.st_mode)) return false;
@@ -192,7 +235,7 @@ bool ReadWholeFile(const char* path, std::vector<uint8_t>* bytes) {
     bytes->resize(size_t(GetFileSize(file.get())));
     size_t got = ReadFile(file.get(), bytes->data(), bytes->size());
     bytes->resize(got);
-    return std::ferror(file->handle) == 0;
+    return file->handle == nullptr || std::ferror(file->handle) == 0;
 }
 
 bool IsDirectory(const char* path) {
@@ -288,6 +331,12 @@ void posix::FailWritingForTest(const std::string& hostPath, size_t afterBytes) {
 void posix::FailRenamingForTest(const std::string& hostPath) {
     std::lock_guard<std::mutex> hold(g_ListingMutex);
     g_FailWriting = WriteFailure{hostPath, size_t(-1), true};
+}
+
+void posix::ServeFilesFromMemory(std::vector<MemoryFile> files) {
+    for (MemoryFile& file : files) file.path = MemoryName(file.path.c_str());
+    std::lock_guard<std::mutex> hold(g_ListingMutex);
+    g_MemoryFiles = std::move(files);
 }
 
 void posix::ForgetFolderListings() {

@@ -1,7 +1,9 @@
 // Host services shared by both backends: the path resolver's folder, the instance lock, host time.
 #pragma once
 #include <cstddef>
+#include <cstdint>
 #include <string>
+#include <vector>
 
 namespace platform::posix {
 
@@ -19,6 +21,15 @@ std::string ExecutableFolder();
 // An engine path (relative, `\` or `/`, any case) as the host path from the current folder; false for an
 // absolute path or one with "..".
 bool ResolveEnginePath(const char* path, std::string* hostPath);
+
+// Fuzz hook: reads of these engine paths (any case, `\\` or `/`) take the bytes given, not the folder's files;
+// an empty list ends it. The bytes must outlive the reads; writes still go to the folder.
+struct MemoryFile {
+    std::string path;
+    const uint8_t* bytes;
+    size_t size;
+};
+void ServeFilesFromMemory(std::vector<MemoryFile> files);
 
 // Forgets every cached folder listing (tests that change folders behind the engine's back).
 void ForgetFolderListings();

@@ -8,6 +8,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 
 namespace platform {
 
@@ -82,7 +83,40 @@ uint32_t Blend(uint32_t source, uint32_t target) {
     return out;
 }
 
+// True when the columns map one to one onto consecutive source pixels: the unscaled draw on whole pixels.
+bool ColumnsAreDirect(const std::vector<int32_t>& index, const std::vector<uint16_t>& weight) {
+    for (size_t i = 0; i < index.size(); ++i)
+        if (weight[i] != 0 || index[i] != index[0] + int32_t(i)) return false;
+    return true;
+}
+
+// One row of the unscaled draw; a row with no translucent pixel (the common frame) is a plain copy. With a clear
+// colour the row is first cleared to it, unless the copy covers it anyway.
+void BlendRow(uint32_t* target, const uint32_t* source, size_t count, const uint32_t* clearColour) {
+    uint64_t pairs = ~uint64_t(0);
+    size_t i = 0;
+    for (; i + 2 <= count; i += 2) {
+        uint64_t two = 0;
+        std::memcpy(&two, source + i, 8);
+        pairs &= two;
+    }
+    uint32_t opaque = uint32_t(pairs) & uint32_t(pairs >> 32) & 0xFF000000u;
+    for (; i < count; ++i) opaque &= source[i];
+    if (opaque == 0xFF000000u) {
+        std::copy(source, source + count, target);
+        return;
+    }
+    if (clearColour != nullptr) std::fill(target, target + count, *clearColour);
+    for (size_t i = 0; i < count; ++i) target[i] = Blend(source[i], target[i]);
+}
+
 } // namespace
+
+void SettleClear(PresentDevice* device) {
+    if (!device->clearPending) return;
+    device->clearPending = false;
+    std::fill(device->back.begin(), device->back.end(), device->clearColour);
+}
 
 PresentDevice* NewDevice(WindowHandle window, DeviceKind kind, const PresentParameters& parameters) {
     if (!SizeInRange(parameters.backBufferWidth, parameters.backBufferHeight)) return nullptr;
@@ -97,6 +131,7 @@ bool ResizeBackBuffer(PresentDevice* device, const PresentParameters& parameters
     if (!SizeInRange(parameters.backBufferWidth, parameters.backBufferHeight)) return false;
     device->parameters = parameters;
     device->back.assign(size_t(parameters.backBufferWidth) * size_t(parameters.backBufferHeight), 0xFF000000u);
+    device->clearPending = false;
     device->inScene = false;
     device->drawn = false;
     return true;
@@ -136,7 +171,8 @@ void FillBlackRect(uint32_t* pixels, int32_t width, int32_t height, int32_t x, i
 
 void ClearBackBuffer(PresentDevice* device, uint32_t argb) {
     if (device == nullptr) return;
-    std::fill(device->back.begin(), device->back.end(), argb | 0xFF000000u);
+    device->clearPending = true;
+    device->clearColour = argb | 0xFF000000u;
 }
 
 bool BeginScene(PresentDevice* device) {
@@ -223,12 +259,27 @@ void DrawSprite(PresentSprite* sprite, PresentTexture* texture, const SourceRect
     if (x1 <= x0 || y1 <= y0) return;
     memory::BuildAxis(x0, x1 - x0, x, scaleX, width, device->smooth, &device->columnIndex, &device->columnWeight);
     memory::BuildAxis(y0, y1 - y0, y, scaleY, height, device->smooth, &device->rowIndex, &device->rowWeight);
+    const bool direct = memory::ColumnsAreDirect(device->columnIndex, device->columnWeight);
+    // A pending clear is folded into the rows when the draw covers the whole buffer row for row.
+    const bool coversAll =
+        direct && x0 == 0 && x1 == backWidth && y0 == 0 && y1 == backHeight &&
+        std::all_of(device->rowWeight.begin(), device->rowWeight.end(), [](uint16_t w) { return w == 0; });
+    const uint32_t* clearColour = nullptr;
+    if (device->clearPending && coversAll) {
+        clearColour = &device->clearColour;
+        device->clearPending = false;
+    }
+    memory::SettleClear(device);
     for (int32_t row = y0; row < y1; ++row) {
         int32_t v = device->rowIndex[size_t(row - y0)];
         uint32_t wy = device->rowWeight[size_t(row - y0)];
         const uint32_t* above = texture->pixels.data() + size_t(top + v) * size_t(texture->width) + size_t(left);
         const uint32_t* below = wy != 0 ? above + texture->width : above;
         uint32_t* target = device->back.data() + size_t(row) * size_t(backWidth);
+        if (direct && wy == 0) {
+            memory::BlendRow(target + x0, above + device->columnIndex[0], size_t(x1 - x0), clearColour);
+            continue;
+        }
         for (int32_t column = x0; column < x1; ++column) {
             int32_t u = device->columnIndex[size_t(column - x0)];
             uint32_t wx = device->columnWeight[size_t(column - x0)];

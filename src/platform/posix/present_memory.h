@@ -16,6 +16,9 @@ struct PresentDevice {
     DeviceKind kind = DeviceKind::Hardware;
     PresentParameters parameters{};
     std::vector<uint32_t> back; // rows top-down, A8R8G8B8
+    // A clear not yet written: the draw that covers the whole buffer with opaque rows makes it needless.
+    bool clearPending = false;
+    uint32_t clearColour = 0;
     bool inScene = false;
     bool drawn = false; // a scene ended since the last present: a present without one only reports the state
     bool smooth = false;
@@ -25,6 +28,11 @@ struct PresentDevice {
     std::vector<int32_t> columnIndex, rowIndex;
     std::vector<uint16_t> columnWeight, rowWeight;
 };
+
+namespace memory {
+// Writes a pending clear; every reader of the back buffer calls it first.
+void SettleClear(PresentDevice* device);
+} // namespace memory
 
 struct PresentTexture {
     int32_t width = 0;

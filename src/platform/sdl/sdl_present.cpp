@@ -190,6 +190,7 @@ DeviceStatus PresentBackBuffer(PresentDevice* device) {
     if (device->lost) return DeviceStatus::Lost;
     if (!device->drawn) return DeviceStatus::Ok;
     device->drawn = false;
+    memory::SettleClear(device);
     if (!sdl::IsMainThread()) ShowBackBuffer(device);
     return DeviceStatus::Ok;
 }
