@@ -87,8 +87,7 @@ TEST_F(SampleSkip, ASkippedPageStandsAsTheClicksLeftIt) {
         const fixtures::RgbImage &clicked = f[2 * k], &skipped = f[2 * k + 1];
         ASSERT_EQ(clicked.width, 800);
         ASSERT_EQ(skipped.width, 800);
-        // Left of the strip where the click-wait icon and an animation from an earlier scene run on their own
-        // clocks. Above the window: the background and the characters, within a step of rounding. In the window:
+        // Left of the strip where the click-wait icon runs on its own clock. Above the window: the background and the characters, within a step of rounding. In the window:
         // the glyphs' cores stand where the clicks left them (held Ctrl drops the text's shadow, which only darkens).
         int32_t differing = 0, firstX = -1, firstY = -1;
         for (int32_t y = 0; y < 600; ++y)
