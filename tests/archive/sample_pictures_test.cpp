@@ -41,7 +41,7 @@ TEST(SamplePictures, EveryArchiveOfTheSampleGameReads) {
     ASSERT_TRUE(ReadScreenImage(layer.data(), 1, 0));
     EXPECT_EQ(At(layer.data(), 800, 600, 0, 10).r, 0) << "the horizontal ramp starts black";
     EXPECT_EQ(At(layer.data(), 800, 600, 799, 10).r, 255) << "and ends white";
-    ASSERT_TRUE(ReadPictureWithAlpha(1, layer.data(), mask.data(), 800, 600));
+    ASSERT_TRUE(ReadPictureWithAlpha(404, layer.data(), mask.data(), 800, 600));
     EXPECT_EQ(At(layer.data(), 800, 600, 400, 240), (Pixel{0xc8, 0xd8, 0xf4})) << "the heroine's face";
     EXPECT_EQ(At(mask.data(), 800, 600, 400, 240), (Pixel{255, 255, 255}));
     EXPECT_EQ(At(mask.data(), 800, 600, 10, 10), (Pixel{0, 0, 0})) << "transparent around her";

@@ -1,6 +1,7 @@
 // The sample's settings scene as advengine-headless plays it with sample/play.txt: the window's side menu closed,
 // open and locked, the option screen after the tour's changes, the wide full screen, the last page at the new speed
-// and window alpha, the BGM's steps as its slider is dragged, and the option file the run leaves.
+// and window alpha, the window colour tinting the scene's window, the BGM's steps as its slider is dragged, and the
+// option file the run leaves.
 #include "lib/system_files_writer.h"
 #include "support/fixtures.h"
 #include "support/sample_game.h"
@@ -8,6 +9,8 @@
 
 #include <gtest/gtest.h>
 
+#include <array>
+#include <cmath>
 #include <string>
 
 namespace {
@@ -21,6 +24,15 @@ constexpr double kFrameMs = 33.0;
 bool Bluish(const std::array<uint8_t, 3>& p) { return p[2] > p[0] + 20; }
 bool Reddish(const std::array<uint8_t, 3>& p) { return p[0] > p[2] + 40; }
 bool Green(const std::array<uint8_t, 3>& p) { return p[1] > p[0] + 60 && p[1] > p[2] + 20; }
+
+// The window colour the sample sets, the room's floor under the window, and a pixel of the colour laid over the
+// floor at a level of 0..1, within 3 per channel.
+constexpr std::array<double, 3> kWindowColour = {16, 24, 48}, kFloor = {0x5a, 0x40, 0x30};
+bool Tinted(const std::array<uint8_t, 3>& p, double level) {
+    for (int c = 0; c < 3; ++c)
+        if (std::abs(double(p[c]) - (kWindowColour[c] * level + kFloor[c] * (1 - level))) > 3) return false;
+    return true;
+}
 
 TEST_F(SampleSettings, TheSideMenuAndTheOptionScreenShowWhatThePlayDid) {
     const int64_t second = fixtures::StatementFrame(trace_, "adv", "MoveAll 1", 0,
@@ -43,6 +55,10 @@ TEST_F(SampleSettings, TheSideMenuAndTheOptionScreenShowWhatThePlayDid) {
     EXPECT_TRUE(Bluish(closed.At(790, 300))) << "the tab stays";
     // SAVE in the panel only while it is open.
     EXPECT_GT(int(open.At(740, 66)[1]), int(closed.At(740, 66)[1]) + 30);
+    // The parts sheet is picture 1, so the colour tints the window picture: its light rim and its body (alpha 215)
+    // take the window colour.
+    EXPECT_TRUE(Tinted(open.At(400, 436), 1.0)) << "the rim";
+    EXPECT_TRUE(Tinted(open.At(400, 530), 215.0 / 255));
 
     // BGM dragged to 16: segments 1-16 lit, 17 not; sound effects at 11; Haru's panel level 12 (six segments).
     EXPECT_TRUE(Green(screen.At(280 + 16 * 15 + 8, 208)));
@@ -73,6 +89,8 @@ TEST_F(SampleSettings, TheSideMenuAndTheOptionScreenShowWhatThePlayDid) {
     const auto body = page.At(400, 530);
     EXPECT_GE(int(body[0]), 45);
     EXPECT_LE(int(body[0]), 60);
+    // The sheet's grey body in the window colour: its alpha 200 at the window's 160.
+    EXPECT_TRUE(Tinted(body, 200.0 / 255 * 160 / 255));
 
     // The BGM's level as the drag set it: 10 before, 6 from frame 8762, 11 from 8770, 16 from 8780 (heard about ten
     // frames later: the mix runs that far ahead of the clock); the sound-effect test comes at 8815.
