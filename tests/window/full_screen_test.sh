@@ -5,7 +5,7 @@
 #  - Start-up: the window covers the whole 1920x1080 screen, marked full screen by the window manager.
 #  - Ctrl+Esc: the keyboard hook swallows it; the game never sees Esc (which would open the quit prompt), the window
 #    stays full screen and the page is still there.
-#  - Super: the window goes back to 800x600 and is minimised (iconic).
+#  - Super: the window goes back to 800x600 and is minimised (iconic); restored, it is that 800x600 window.
 #
 # Usage: full_screen_test.sh ADVENGINE ADVENGINE_HEADLESS BUILD_SAMPLE_GAME SAMPLE_DIR
 # Exit status: 0 passed, 77 skipped (Xvfb or Openbox is not installed), 1 failed.
@@ -46,10 +46,13 @@ keep=0
 
 cleanup() {
     local pid
+    # Each one is waited for before the next goes: a game still ending writes its option file into the folder.
     for pid in "$game_pid" "$wm_pid" "$xvfb_pid"; do
-        if [ -n "$pid" ]; then kill "$pid" 2>/dev/null || true; fi
+        if [ -n "$pid" ]; then
+            kill "$pid" 2>/dev/null || true
+            wait "$pid" 2>/dev/null || true
+        fi
     done
-    if [ -n "$xvfb_pid" ]; then wait "$xvfb_pid" 2>/dev/null || true; fi
     if [ "$keep" -eq 0 ]; then rm -rf "$work"; fi
 }
 trap cleanup EXIT
@@ -197,4 +200,9 @@ iconic_window() { [ "$(geometry)" = 800x600 ] && [ "$(wm_state)" = Iconic ]; }
 xdotool key super
 wait_until 10 "an 800x600 minimised window after Super" iconic_window
 alive "after Super"
+# Restored, it comes back as that window, as the headless run shows after its activation.
+restored_window() { [ "$(geometry)" = 800x600 ] && [ "$(wm_state)" = Normal ] && ! net_state | grep -q _NET_WM_STATE_FULLSCREEN; }
+xdotool windowactivate "$window" 2>/dev/null || true
+wait_until 10 "the 800x600 window restored" restored_window
+alive "when its window was restored"
 echo "full-screen test passed in $((SECONDS - start)) s"
