@@ -32,7 +32,8 @@ done
     exit 1
 }
 
-absolute() { echo "$(cd "$(dirname "$1")" && pwd)/$(basename "$1")"; }
+# shellcheck source=x_session.sh
+. "$(dirname "$0")/x_session.sh"
 engine="$(absolute "$1")"
 headless="$(absolute "$2")"
 builder="$(absolute "$3")"
@@ -74,17 +75,9 @@ options="$work/game/data/System.odn"
 byte="$(od -An -tu1 -j66 -N1 "$options" | tr -d ' ')"
 printf "\\$(printf '%03o' $((byte ^ 1)))" | dd of="$options" bs=1 seek=66 conv=notrunc 2>/dev/null
 
-exec 3>"$work/display"
-Xvfb -displayfd 3 -screen 0 1920x1080x24 -nolisten tcp >"$work/xvfb.log" 2>&1 &
-xvfb_pid=$!
-exec 3>&-
-for _ in $(seq 100); do
-    [ -s "$work/display" ] && break
-    sleep 0.05
-done
-[ -s "$work/display" ] || fail "Xvfb did not start: $(cat "$work/xvfb.log")"
-DISPLAY=":$(head -n 1 "$work/display")"
-export DISPLAY
+# No auto-repeat: on a loaded machine a held key's repeats could come after the test meant it to be up (an Esc
+# repeated once Ctrl is up is a plain Esc, which rightly asks to quit).
+start_xvfb -r
 
 # A private configuration folder: Openbox with its defaults, no user's menu or autostart.
 mkdir -p "$work/config"
@@ -103,14 +96,7 @@ mkdir -m 700 "$work/runtime"
     "$engine" >"$work/engine.log" 2>&1) &
 game_pid=$!
 
-window=""
-for _ in $(seq 200); do
-    window="$(xdotool search --onlyvisible --pid "$game_pid" 2>/dev/null | head -n 1 || true)"
-    [ -n "$window" ] && break
-    kill -0 "$game_pid" 2>/dev/null || fail "advengine ended before its window showed"
-    sleep 0.05
-done
-[ -n "$window" ] || fail "no window of advengine showed"
+find_game_window
 
 alive() { kill -0 "$game_pid" 2>/dev/null || fail "advengine ended $*"; }
 geometry() { xdotool getwindowgeometry "$window" 2>/dev/null | awk '/Geometry:/ { print $2 }'; }
