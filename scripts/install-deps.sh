@@ -12,6 +12,7 @@ PACKAGES=(
   ffmpeg libjpeg-turbo-progs # the movie benchmark's baselines
   clang libclang-rt-dev llvm
   xvfb xdotool imagemagick python3 # the real-window test: an X server, real input, window captures
+  openbox x11-utils # the full-screen test: a window manager that honours full screen, xprop
 )
 
 missing=()

@@ -35,8 +35,8 @@ done
     exit 1
 }
 
-# The runs change folders: every path is made absolute first.
-absolute() { echo "$(cd "$(dirname "$1")" && pwd)/$(basename "$1")"; }
+# shellcheck source=x_session.sh
+. "$(dirname "$0")/x_session.sh"
 engine="$(absolute "$1")"
 headless="$(absolute "$2")"
 builder="$(absolute "$3")"
@@ -144,17 +144,7 @@ make_references() {
 
 # --- The real window ---
 
-exec 3>"$work/display"
-Xvfb -displayfd 3 -screen 0 1920x1080x24 -nolisten tcp >"$work/xvfb.log" 2>&1 &
-xvfb_pid=$!
-exec 3>&-
-for _ in $(seq 100); do
-    [ -s "$work/display" ] && break
-    sleep 0.05
-done
-[ -s "$work/display" ] || fail "Xvfb did not start: $(cat "$work/xvfb.log")"
-DISPLAY=":$(head -n 1 "$work/display")"
-export DISPLAY
+start_xvfb
 
 # A runtime folder of its own, so that a game running elsewhere on this machine is not taken for a second instance.
 mkdir -m 700 "$work/runtime"
@@ -164,14 +154,7 @@ game_pid=$!
 make_references &
 references_pid=$!
 
-window=""
-for _ in $(seq 200); do
-    window="$(xdotool search --onlyvisible --pid "$game_pid" 2>/dev/null | head -n 1 || true)"
-    [ -n "$window" ] && break
-    kill -0 "$game_pid" 2>/dev/null || fail "advengine ended before its window showed"
-    sleep 0.05
-done
-[ -n "$window" ] || fail "no window of advengine showed"
+find_game_window
 xdotool windowfocus --sync "$window" 2>/dev/null || true
 # The cursor rests over the picture, away from the window's buttons; clicks land where it was polled.
 xdotool mousemove --window "$window" 400 300
