@@ -1,6 +1,7 @@
 // The sample game's extras as a headless play drives them: the chart view from a message page and back, the hub
 // that answers only once uncovered, a chart node's scene, the linked chart's exit link, the music room's exit
-// behind its flag, the area behind the first scene's unlock flag, and the way back to the end of the game.
+// behind its flag, the area behind the first scene's unlock flag, and the way back to the end of the game; and a
+// second run on the first run's files, where what the secret scene unlocked is there from the start.
 #include "support/sample_game.h"
 
 #include <gtest/gtest.h>
@@ -18,7 +19,13 @@ using SampleExtras = fixtures::SampleGameTest;
 // Frames of sample/play.txt's extras block.
 constexpr int64_t kStripClick = 6565, kViewRightClick = 6610, kUncoverClick = 6680, kChartClick = 6710;
 constexpr int64_t kNodeClick = 6750, kLinkedRightClick = 6905, kTrackOneClick = 7040, kTrackTwoClick = 7055;
-constexpr int64_t kExitClick = 7080, kSecretClick = 7515;
+constexpr int64_t kExitClick = 7080, kSecretClick = 7515, kBackClick = 7685;
+
+bool Near(std::array<uint8_t, 3> a, std::array<uint8_t, 3> b) {
+    for (int c = 0; c < 3; ++c)
+        if (std::abs(int(a[c]) - int(b[c])) > 2) return false;
+    return true;
+}
 
 TEST_F(SampleExtras, EachScreenHandsControlBackToItsScript) {
     const int64_t hub = fixtures::StatementFrame(trace_, "adv", "SetCstMenuMode 30");
@@ -57,20 +64,47 @@ TEST_F(SampleExtras, TheChartViewReturnsToItsPageAndTheMusicRoomLightsTheChosenT
     const std::vector<fixtures::RgbImage> frames =
         Frames({kStripClick - 5, kViewRightClick - 2, kViewRightClick + 25, kTrackOneClick + 5, kTrackTwoClick + 15});
     ASSERT_EQ(frames.size(), 5u);
-    const auto near = [](std::array<uint8_t, 3> a, std::array<uint8_t, 3> b) {
-        for (int c = 0; c < 3; ++c)
-            if (std::abs(int(a[c]) - int(b[c])) > 2) return false;
-        return true;
-    };
     // Node 2 (behind the unlocked scene) at (656, 120), over the room's window.
-    EXPECT_FALSE(near(frames[1].At(656, 120), frames[0].At(656, 120))) << "the chart's node covers the room";
-    EXPECT_TRUE(near(frames[2].At(656, 120), frames[0].At(656, 120))) << "the room again";
-    EXPECT_TRUE(near(frames[2].At(400, 500), frames[0].At(400, 500))) << "the page's window again";
+    EXPECT_FALSE(Near(frames[1].At(656, 120), frames[0].At(656, 120))) << "the chart's node covers the room";
+    EXPECT_TRUE(Near(frames[2].At(656, 120), frames[0].At(656, 120))) << "the room again";
+    EXPECT_TRUE(Near(frames[2].At(400, 500), frames[0].At(400, 500))) << "the page's window again";
     // The chosen track's row is lit; after the switch the light has moved to the second row.
-    EXPECT_FALSE(near(frames[3].At(200, 144), frames[4].At(200, 144)));
-    EXPECT_FALSE(near(frames[4].At(200, 224), frames[3].At(200, 224)));
+    EXPECT_FALSE(Near(frames[3].At(200, 144), frames[4].At(200, 144)));
+    EXPECT_FALSE(Near(frames[4].At(200, 224), frames[3].At(200, 224)));
     // The scene process's roll beside it, read from its free part while it is hovered.
-    EXPECT_FALSE(near(frames[4].At(520, 300), frames[3].At(520, 300)));
+    EXPECT_FALSE(Near(frames[4].At(520, 300), frames[3].At(520, 300)));
+}
+
+TEST_F(SampleExtras, ASecondRunOnTheFirstRunsFlagsShowsWhatTheSecretSceneUnlocked) {
+    // The hub before the chart opens, the chart before its node is clicked, the hub once back from the secret scene.
+    const std::vector<int64_t> at = {kChartClick - 2, kNodeClick - 2, kBackClick - 2};
+    const std::string second = game_.File("second");
+    std::vector<std::string> args = {"--input", Play(), "--frames", kFrames};
+    for (size_t i = 0; i < at.size(); ++i) {
+        args.push_back("--dump");
+        args.push_back(std::to_string(at[i]) + ":" + second + std::to_string(i) + ".png");
+    }
+    args.push_back(game_.path());
+    // The play so far has left its Flag.odn in data/; Frames() starts afresh.
+    ASSERT_EQ(fixtures::RunHeadless(args).exitCode, 0);
+    std::vector<fixtures::RgbImage> again;
+    for (size_t i = 0; i < at.size(); ++i) again.push_back(fixtures::ReadPng(second + std::to_string(i) + ".png"));
+    const std::vector<fixtures::RgbImage> first = Frames(at);
+    ASSERT_EQ(first.size(), at.size());
+
+    // The hub's second sprite (480, 400) and the chart's node 5 (608, 300), both behind row 0, element 2.
+    const struct {
+        const char* what;
+        size_t frame;
+        int32_t x, y;
+    } unlocked[] = {{"the hub's second sprite", 0, 600, 460}, {"the chart's node 5", 1, 656, 324}};
+    for (const auto& u : unlocked) {
+        EXPECT_FALSE(Near(first[u.frame].At(u.x, u.y), again[u.frame].At(u.x, u.y))) << u.what;
+        EXPECT_TRUE(Near(first[u.frame].At(u.x - 300, u.y), again[u.frame].At(u.x - 300, u.y)))
+            << "beside " << u.what << " the runs agree";
+    }
+    EXPECT_TRUE(Near(first[2].At(600, 460), again[0].At(600, 460))) << "the first run's hub has it once unlocked";
+    EXPECT_TRUE(Near(first[0].At(600, 240), again[0].At(600, 240))) << "the first scene's sprite in both runs";
 }
 
 } // namespace
