@@ -43,9 +43,11 @@ void BlitRect(const TargetPlane& target, const SourcePlane& source, int32_t x, i
     int64_t left = std::max<int64_t>({0, -int64_t(sx), -int64_t(x)});
     int64_t right = std::min<int64_t>({int64_t(w), int64_t(source.width) - sx, int64_t(target.width) - x});
     if (right <= left) return;
-    for (int64_t k = k0; k < int64_t(k0) + h; ++k) {
+    // Rows: likewise, so a script's huge height costs only the rows that exist.
+    const int64_t first = std::max<int64_t>({int64_t(k0), -int64_t(sy), -int64_t(y)});
+    const int64_t last = std::min<int64_t>({int64_t(k0) + h, int64_t(source.height) - sy, int64_t(target.height) - y});
+    for (int64_t k = first; k < last; ++k) {
         int64_t sourceRow = int64_t(sy) + k, targetRow = int64_t(y) + k;
-        if (sourceRow < 0 || sourceRow >= source.height || targetRow < 0 || targetRow >= target.height) continue;
         size_t from = size_t(((source.height - 1 - sourceRow) * source.width + sx + left) * 3);
         size_t to = size_t(((target.height - 1 - targetRow) * target.width + x + left) * 3);
         BlendRun(target.pixels + to, source.pixels + from, source.mask != nullptr ? source.mask + from : nullptr,

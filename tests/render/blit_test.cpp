@@ -64,6 +64,9 @@ TEST(Blit, ClipsToBothPlanesAndBlendsWhatRemainsExactly) {
         {"alpha above the range is clamped", 0, 0, 8, 2, 0, 0, 1000, 0},
         {"a width of 12 pixels is refused whole", 0, 0, 12, 4, 0, 0, 255, 0},
         {"empty", 0, 0, 0, 4, 0, 0, 255, 0},
+        {"a tall rectangle reaching far above and below both planes", 3, -40000, 16, 80000, 1, -39998, 180, 0},
+        {"a first row far below a negative place", 0, -60, 8, 5, 0, -58, 255, 61},
+        {"no row inside both planes", 0, 20, 8, 5, 0, 0, 255, 0},
     };
     for (const Case& c : cases) {
         Plane target = Pattern(40, 12, 1), source = Pattern(24, 10, 2);
