@@ -15,29 +15,10 @@
 # hides the message window; a click shows it again, and the picture must come back as it was.
 set -euo pipefail
 
-for tool in Xvfb openbox; do
-    command -v "$tool" >/dev/null 2>&1 || {
-        echo "full-screen test skipped: $tool is not installed (scripts/install-deps.sh installs it)"
-        exit 77
-    }
-done
-for tool in xdotool xprop import compare convert; do
-    command -v "$tool" >/dev/null 2>&1 || {
-        echo "full-screen test: $tool is not installed (scripts/install-deps.sh installs it)" >&2
-        exit 1
-    }
-done
-[ $# -eq 4 ] || {
-    echo "usage: $0 ADVENGINE ADVENGINE_HEADLESS BUILD_SAMPLE_GAME SAMPLE_DIR" >&2
-    exit 1
-}
-
 # shellcheck source=x_session.sh
 . "$(dirname "$0")/x_session.sh"
-engine="$(absolute "$1")"
-headless="$(absolute "$2")"
-builder="$(absolute "$3")"
-sample="$(absolute "$4")"
+need_tools "full-screen test" "Xvfb openbox" "xdotool xprop import compare convert"
+read_programs "$@"
 work="$(mktemp -d)"
 start=$SECONDS
 xvfb_pid=""

@@ -20,27 +20,10 @@
 # key in the icon's cycle, and the window must equal one of them.
 set -euo pipefail
 
-if ! command -v Xvfb >/dev/null 2>&1; then
-    echo "real-window test skipped: Xvfb is not installed (scripts/install-deps.sh installs it)"
-    exit 77
-fi
-for tool in xdotool import compare convert python3; do
-    command -v "$tool" >/dev/null 2>&1 || {
-        echo "real-window test: $tool is not installed (scripts/install-deps.sh installs it)" >&2
-        exit 1
-    }
-done
-[ $# -eq 4 ] || {
-    echo "usage: $0 ADVENGINE ADVENGINE_HEADLESS BUILD_SAMPLE_GAME SAMPLE_DIR" >&2
-    exit 1
-}
-
 # shellcheck source=x_session.sh
 . "$(dirname "$0")/x_session.sh"
-engine="$(absolute "$1")"
-headless="$(absolute "$2")"
-builder="$(absolute "$3")"
-sample="$(absolute "$4")"
+need_tools "real-window test" "Xvfb" "xdotool import compare convert python3"
+read_programs "$@"
 here="$(cd "$(dirname "$0")" && pwd)"
 work="$(mktemp -d)"
 start=$SECONDS

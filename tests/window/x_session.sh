@@ -4,6 +4,35 @@
 # The runs change folders: every path is made absolute first.
 absolute() { echo "$(cd "$(dirname "$1")" && pwd)/$(basename "$1")"; }
 
+# Skips the test (exit 77) when a tool of the first list is missing, fails when one of the second is.
+need_tools() {
+    local test="$1" tool
+    for tool in $2; do
+        command -v "$tool" >/dev/null 2>&1 || {
+            echo "$test skipped: $tool is not installed (scripts/install-deps.sh installs it)"
+            exit 77
+        }
+    done
+    for tool in $3; do
+        command -v "$tool" >/dev/null 2>&1 || {
+            echo "$test: $tool is not installed (scripts/install-deps.sh installs it)" >&2
+            exit 1
+        }
+    done
+}
+
+# The programs and the sample both tests run; sets engine, headless, builder and sample.
+read_programs() {
+    [ $# -eq 4 ] || {
+        echo "usage: $0 ADVENGINE ADVENGINE_HEADLESS BUILD_SAMPLE_GAME SAMPLE_DIR" >&2
+        exit 1
+    }
+    engine="$(absolute "$1")"
+    headless="$(absolute "$2")"
+    builder="$(absolute "$3")"
+    sample="$(absolute "$4")"
+}
+
 # Starts Xvfb on a free display with a 1920x1080 screen and the given extra options; sets xvfb_pid and exports
 # DISPLAY.
 start_xvfb() {
