@@ -117,10 +117,14 @@ bool BakePartsIntoBackground(int32_t count) {
     return true;
 }
 
-bool ComposeFrameIntoBackground() {
-    ComposeAdvFrame();
+void KeepFrameAsBackground() {
     if (g_FrameBuffer != nullptr && g_BackgroundLayer != nullptr)
         std::memcpy(g_BackgroundLayer, g_FrameBuffer, kFrameBytes);
+}
+
+bool ComposeFrameIntoBackground() {
+    ComposeAdvFrame();
+    KeepFrameAsBackground();
     return true;
 }
 

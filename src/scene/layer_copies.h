@@ -10,6 +10,8 @@ constexpr int32_t kMostBakedParts = 48;
 bool BakePartsIntoBackground(int32_t count);
 // The scene as shown becomes the background layer (the screen frozen behind a menu); called under the lock.
 bool ComposeFrameIntoBackground();
+// The composed frame becomes the background layer (what a screen fades from or keeps under it).
+void KeepFrameAsBackground();
 // The background, the window, its buttons, the name and the text, composed into the snapshot surface (the save
 // thumbnail while a frame-sequence movie is the background); called under the lock.
 bool ComposeSnapshotFrame();

@@ -11,6 +11,7 @@
 #include "render/blit.h"
 #include "render/layers.h"
 #include "scene/adv_compositor.h"
+#include "scene/layer_copies.h"
 #include "scene/mouse_modes.h"
 #include "screens/menu_actions.h"
 #include "script/flags.h"
@@ -44,7 +45,6 @@ CustomMenuArea* Area(uint32_t index) {
 bool ConditionHolds(const Statement& s) { return s.a[0] == 0 || FlagOrUnlockSet(s.a[1], s.a[2]); }
 
 void BackgroundToFrame() { MmxCrossFade(g_FrameBuffer, g_BackgroundLayer, int32_t(kFrameBytes), 255); }
-void FrameToBackground() { std::memcpy(g_BackgroundLayer, g_FrameBuffer, kFrameBytes); }
 
 void DrawCell(const CustomMenuCell& c, const uint8_t* colour, const uint8_t* mask) {
     BlitRect(FrameTarget(g_FrameBuffer), LayerSource(colour, mask), c.x, c.y, c.width, c.height, c.srcX, c.srcY, 255,
@@ -98,7 +98,7 @@ void SetSprConditions(ScreenScriptRun&, const Statement& s) {
     area->spriteShown = 1;
     BackgroundToFrame();
     DrawCell(area->sprite, g_MenuPartsImage, g_MenuPartsMask);
-    FrameToBackground();
+    KeepFrameAsBackground();
 }
 
 void SetSEFile(ScreenScriptRun&, const Statement& s) {
@@ -154,7 +154,7 @@ void ChooseArea(const CustomMenuArea& area) {
     DrawCell(area.roll, g_PartsImage, g_PartsMask);
     PlaySound(kSystemSoundMenuDecide, 0);
     // The chosen area stays lit while its script starts.
-    FrameToBackground();
+    KeepFrameAsBackground();
     g_SceneNumber = area.script;
     g_CommandCounter = 0;
     g_MessageIndex = 0;

@@ -4,6 +4,7 @@
 #include "render/blend.h"
 #include "render/blit.h"
 #include "render/layers.h"
+#include "scene/layer_copies.h"
 #include "screens/flowchart.h"
 
 #include <algorithm>
@@ -60,7 +61,6 @@ bool ComposeChartScreen() {
 
 bool RedrawChartToScreenCopy() {
     ComposeChartScreen();
-    if (g_FrameBuffer != nullptr && g_BackgroundLayer != nullptr)
-        std::memcpy(g_BackgroundLayer, g_FrameBuffer, kFrameBytes);
+    KeepFrameAsBackground();
     return true;
 }

@@ -12,6 +12,7 @@
 #include "scene/characters.h"
 #include "scene/effects.h"
 #include "scene/free_parts.h"
+#include "scene/layer_copies.h"
 #include "scene/mouse_modes.h"
 #include "screens/hotspot_menu.h"
 #include "script/script_text.h"
@@ -46,7 +47,7 @@ void Draw(const SourcePlane& from, const HotSpotCell& c, int32_t shift = 0) {
 
 void FreezePicture() {
     ComposeProcessMenu();
-    std::memcpy(g_BackgroundLayer, g_FrameBuffer, kFrameBytes);
+    KeepFrameAsBackground();
 }
 
 void RunTarget(int32_t target) {

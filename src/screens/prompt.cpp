@@ -24,6 +24,7 @@
 #include "render/render_thread.h"
 #include "scene/adv_compositor.h"
 #include "scene/effects.h"
+#include "scene/layer_copies.h"
 #include "scene/menu_state.h"
 #include "scene/mouse_modes.h"
 #include "screens/flowchart.h"
@@ -196,9 +197,7 @@ bool YesLoadMenuItem(int32_t item) {
     g_RenderActive = 1;
     g_GameMode = g_PromptPrevMode;
     g_Effects[7] = g_PromptState.savedHighlight;
-    ComposeAdvFrame();
-    if (g_BackgroundLayer != nullptr && g_FrameBuffer != nullptr)
-        std::memcpy(g_BackgroundLayer, g_FrameBuffer, kFrameBytes);
+    ComposeFrameIntoBackground();
     g_PromptState.savedHighlight = EffectRecord{};
     g_PendingLoadSlot = g_MenuItems[item].target;
     g_Effects[9].kind = 0;

@@ -13,6 +13,7 @@
 #include "platform/window.h"
 #include "render/layers.h"
 #include "scene/effects.h"
+#include "scene/layer_copies.h"
 #include "scene/menu_state.h"
 #include "screens/save_restore.h"
 #include "script/save_state.h"
@@ -162,8 +163,7 @@ bool LoadGameFromSlot(int32_t entry) {
     g_PendingLoadSlot = save;
     // The fade starts from the menu's own picture.
     DrawSaveMenu();
-    if (g_BackgroundLayer != nullptr && g_FrameBuffer != nullptr)
-        std::memcpy(g_BackgroundLayer, g_FrameBuffer, kFrameBytes);
+    KeepFrameAsBackground();
     if (g_IncomingLayer != nullptr) std::memset(g_IncomingLayer, 0, kFrameBytes);
     if (g_ScratchLayer != nullptr) std::memset(g_ScratchLayer, 0, kScratchLayerBytes);
     EffectRecord& fade = g_Effects[10];
